@@ -1,0 +1,18 @@
+#pragma once
+// The one typed accessor for run-time settings: built-in defaults from the build, each overridden
+// by an environment variable KORVALEND_<NAME>. Read them here, never with scattered getenv calls.
+#include <QString>
+
+namespace AppSettings {
+
+QString GameServerHost();       // KORVALEND_GAME_SERVER_HOST
+QString GameServerAddressV4();  // KORVALEND_GAME_SERVER_ADDRESS_V4
+QString GameServerAddressV6();  // KORVALEND_GAME_SERVER_ADDRESS_V6
+QString WebSiteAddress();       // KORVALEND_WEB_SITE_ADDRESS
+QString UpdateHost();           // KORVALEND_UPDATE_HOST
+quint16 GamePort();             // always 26502
+quint16 UpdateHttpsPort();      // KORVALEND_UPDATE_HTTPS_PORT, default 443
+quint16 UpdateHttpPort();       // KORVALEND_UPDATE_HTTP_PORT, default 80
+QString ExtraCaCertificates();  // KORVALEND_EXTRA_CA_CERTS: a PEM file, empty when unset
+
+}  // namespace AppSettings

@@ -1,0 +1,31 @@
+#pragma once
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class TApplication;
+
+// Owns the process-wide application object for a test executable.
+class TestEnv {
+public:
+    TestEnv(int& argc, char** argv);
+    ~TestEnv();
+    static QString DataDir();  // the private XDG_DATA_HOME of this run
+
+private:
+    std::unique_ptr<QTemporaryDir> FHome;
+    TApplication* FApp = nullptr;
+    QCoreApplication* FCore = nullptr;
+};
+
+// Serves events until cond() holds or the bound runs out; returns cond().
+inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!cond()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}

@@ -1,0 +1,427 @@
+// Drawn controls: text sizing, bitmaps and images, progress clamping, painting, effects, buttons.
+#include "platform/exceptions.h"
+#include "tests/support/test_env.h"
+#include "ui/animation.h"
+#include "ui/button.h"
+#include "ui/effects.h"
+#include "ui/form.h"
+#include "ui/image.h"
+#include "ui/progress.h"
+#include "ui/shapes.h"
+#include "ui/text.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A shown black form to paint on; pixels are read from a grab of the whole form.
+class Canvas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = new TForm(nullptr);
+        form->SetFill(TAlphaColors::Black);
+        form->SetBounds(0, 0, 80, 40);
+        form->SetVisible(true);
+    }
+    void TearDown() override { delete form; }
+    QColor PixelAt(int x, int y) { return form->grab().toImage().pixelColor(x, y); }
+    TForm* form = nullptr;
+};
+
+QString ClassOfError(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const Exception& e) {
+        return e.ClassName();
+    }
+    return QStringLiteral("no error");
+}
+
+float LineHeight(const TText& t) {
+    return float(QFontMetricsF(t.TextSettings().Font().ToQFont()).lineSpacing());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TText sizing itself to its text
+
+TEST(TextAutoSize, WithoutWrapTheWidthFollowsTheText) {
+    TLayout host(nullptr);
+    host.SetBounds(0, 0, 500, 300);
+    auto* t = new TText(&host);
+    t->SetParent(&host);
+    t->SetBounds(10, 10, 5, 5);
+    t->TextSettings().SetWordWrap(false);
+    t->SetAutoSize(true);
+    float last = 0;
+    for (const char* text : {"A", "Hello", "Hello, a longer line"}) {
+        t->SetText(QString::fromLatin1(text));
+        SCOPED_TRACE(text);
+        float advance = float(QFontMetricsF(t->TextSettings().Font().ToQFont()).horizontalAdvance(t->Text()));
+        EXPECT_GE(t->Width(), advance);
+        EXPECT_LT(t->Width(), advance + 2);
+        EXPECT_GT(t->Width(), last);
+        EXPECT_NEAR(t->Height(), LineHeight(*t), 1);
+        EXPECT_EQ(t->Position(), QPointF(10, 10));  // grows from its top-left corner
+        last = t->Width();
+    }
+    t->SetText(QStringLiteral("A"));
+    EXPECT_LT(t->Width(), last);  // and shrinks again
+}
+
+TEST(TextAutoSize, WithoutAutoSizeTheSizeStays) {
+    TText t(nullptr);
+    t.SetBounds(0, 0, 30, 12);
+    t.SetText(QStringLiteral("a text much wider than thirty points"));
+    EXPECT_EQ(t.BoundsRect(), QRectF(0, 0, 30, 12));
+}
+
+// Aligned to the top with word wrap: the width comes from the parent, the height from the lines,
+// and the control stacked below moves with it.
+TEST(TextAutoSize, WrappedAtTheTopTheHeightFollowsAndTheStackMoves) {
+    TLayout host(nullptr);
+    host.SetBounds(0, 0, 120, 400);
+    auto* t = new TText(&host);
+    t->SetParent(&host);
+    t->SetAlign(TAlignLayout::Top);
+    t->SetAutoSize(true);
+    auto* below = new TLayout(&host);
+    below->SetParent(&host);
+    below->SetBounds(0, 300, 10, 20);
+    below->SetAlign(TAlignLayout::Top);
+
+    struct Case {
+        const char* text;
+        float hostWidth;
+        int minLines, maxLines;
+    } cases[] = {
+        {"short", 120, 1, 1},
+        {"a rather long sentence that cannot fit on one line of this narrow box", 120, 3, 8},
+        {"first\nsecond", 120, 2, 2},
+        {"short", 120, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.SetWidth(c.hostWidth);
+        t->SetText(QString::fromLatin1(c.text));
+        float lines = t->Height() / LineHeight(*t);
+        EXPECT_EQ(t->Width(), c.hostWidth);
+        EXPECT_GE(lines, c.minLines - 0.01f);
+        EXPECT_LE(lines, c.maxLines + 0.01f);
+        EXPECT_NEAR(lines, std::round(lines), 0.05);
+        EXPECT_EQ(below->Y(), t->Height());
+    }
+    // A narrower parent alone re-wraps the same text.
+    t->SetText(QStringLiteral("one two three four five six seven eight"));
+    float wide = t->Height();
+    host.SetWidth(50);
+    EXPECT_GT(t->Height(), wide);
+    EXPECT_EQ(below->Y(), t->Height());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bitmaps and images
+
+class Pictures : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QImage img(3, 2, QImage::Format_ARGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(Path("good.png")));
+        QFile garbage(Path("garbage.png"));
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("this is not a picture at all");
+        garbage.close();
+        QFile empty(Path("empty.jpg"));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir;
+};
+
+TEST_F(Pictures, LoadErrorsRaiseAndKeepTheOldPicture) {
+    struct Case {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"missing.png", "EFileNotFoundException"}, {"", "EFileNotFoundException"},
+        {".", "EFileNotFoundException"},  // a folder
+        {"garbage.png", "EInvalidGraphic"},        {"empty.jpg", "EInvalidGraphic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TBitmap bmp;
+        bmp.LoadFromFile(Path("good.png"));
+        QString path = *c.file ? Path(c.file) : QString();
+        EXPECT_EQ(ClassOfError([&] { bmp.LoadFromFile(path); }), QString::fromLatin1(c.error));
+        EXPECT_EQ(bmp.Width(), 3);
+        EXPECT_EQ(bmp.Height(), 2);
+        EXPECT_EQ(bmp.Image().pixelColor(0, 0), QColor(Qt::red));
+    }
+}
+
+TEST_F(Pictures, AnAssignedBitmapIsACopy) {
+    TBitmap a, b;
+    a.LoadFromFile(Path("good.png"));
+    b.Assign(a);
+    a.Clear(TAlphaColors::Green);
+    EXPECT_EQ(b.Image().pixelColor(0, 0), QColor(Qt::red));
+    b.Clear(TAlphaColors::White);
+    EXPECT_EQ(a.Image().pixelColor(0, 0), QColor(ToQColor(TAlphaColors::Green)));
+    b.Assign(nullptr);
+    EXPECT_TRUE(b.IsEmpty());
+    EXPECT_FALSE(a.IsEmpty());
+}
+
+// Templates: an image owned by a control but never placed holds its picture, and a copy of it
+// can be shown elsewhere.
+TEST_F(Pictures, AnImageWithoutAParentHoldsABitmap) {
+    TLayout owner(nullptr);
+    auto* templ = new TImage(&owner);
+    templ->LoadFromFile(Path("good.png"));
+    EXPECT_EQ(templ->Parent(), nullptr);
+    EXPECT_FALSE(templ->isVisible());  // never a window of its own
+    EXPECT_EQ(templ->Bitmap().Width(), 3);
+
+    auto* shown = new TImage(&owner);
+    shown->SetParent(&owner);
+    shown->Bitmap().Assign(templ->Bitmap());
+    EXPECT_EQ(shown->Bitmap().Image(), templ->Bitmap().Image());
+    EXPECT_EQ(owner.ComponentCount(), 2);
+}
+
+TEST_F(Pictures, DesignTimePictureFilesNeverRaise) {
+    TImage img(nullptr);
+    TRectangle rect(nullptr);
+    EXPECT_FALSE(img.SetBitmapFile(Path("missing.png")));
+    EXPECT_FALSE(rect.SetFillBitmapFile(Path("garbage.png")));
+    EXPECT_TRUE(img.SetBitmapFile(Path("good.png")));
+    EXPECT_EQ(img.Bitmap().Width(), 3);
+}
+
+// A 10 x 10 picture, red on its left half and green on its right, in a 40 x 20 image.
+TEST_F(Canvas, ImageWrapModesPlaceThePicture) {
+    QImage pic(10, 10, QImage::Format_ARGB32);
+    pic.fill(Qt::red);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 5; x < 10; ++x) pic.setPixelColor(x, y, Qt::green);
+    auto* img = new TImage(form);
+    img->SetParent(form);
+    img->SetBounds(0, 0, 40, 20);
+    img->Bitmap().SetImage(pic);
+
+    enum Seen { Black, Red, Green };
+    struct Case {
+        TImageWrapMode mode;
+        int x, y;
+        Seen seen;
+    } cases[] = {
+        {TImageWrapMode::Original, 2, 2, Red},   {TImageWrapMode::Original, 12, 2, Black},
+        {TImageWrapMode::Center, 17, 10, Red},   {TImageWrapMode::Center, 12, 10, Black},
+        {TImageWrapMode::Center, 20, 3, Black},  {TImageWrapMode::Place, 17, 10, Red},
+        {TImageWrapMode::Fit, 12, 1, Red},       {TImageWrapMode::Fit, 28, 18, Green},
+        {TImageWrapMode::Fit, 8, 10, Black},     {TImageWrapMode::Stretch, 7, 18, Red},
+        {TImageWrapMode::Stretch, 38, 1, Green}, {TImageWrapMode::Tile, 7, 2, Green},
+        {TImageWrapMode::Tile, 32, 18, Red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " at " << c.x << "," << c.y);
+        img->SetWrapMode(c.mode);
+        QColor px = PixelAt(c.x, c.y);
+        EXPECT_EQ(px.red() > 200, c.seen == Red);
+        EXPECT_EQ(px.green() > 200, c.seen == Green);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+TEST_F(Canvas, OpacityPaintsProportionalStrength) {
+    auto* rect = new TRectangle(form);
+    rect->SetParent(form);
+    rect->SetBounds(10, 10, 20, 20);
+    rect->Fill().SetColor(TAlphaColors::White);
+    rect->Stroke().SetKind(TBrushKind::None);
+    struct Case {
+        float opacity;
+        int level;
+    } cases[] = {{1, 255}, {0.5f, 128}, {0.25f, 64}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opacity);
+        rect->SetOpacity(c.opacity);
+        QColor px = PixelAt(20, 20);
+        EXPECT_NEAR(px.red(), c.level, 2);
+        EXPECT_NEAR(px.blue(), c.level, 2);
+    }
+}
+
+TEST_F(Canvas, ABitmapFillIsTiled) {
+    // A 2 x 2 checker: tiled, the pattern repeats pixel for pixel; stretched, it would not.
+    QImage checker(2, 2, QImage::Format_ARGB32);
+    checker.fill(Qt::white);
+    checker.setPixelColor(1, 0, Qt::black);
+    checker.setPixelColor(0, 1, Qt::black);
+    auto* rect = new TRectangle(form);
+    rect->SetParent(form);
+    rect->SetBounds(0, 0, 40, 40);
+    rect->Stroke().SetKind(TBrushKind::None);
+    rect->Fill().SetKind(TBrushKind::Bitmap);
+    rect->Fill().Bitmap().SetImage(checker);
+    for (int x : {0, 1, 2, 3, 20, 37}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(PixelAt(x, 10).red() > 128, x % 2 == 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress bar
+
+TEST(ProgressBar, ValueStaysWithinItsRange) {
+    struct Case {
+        float min, max, value, expected;
+    } cases[] = {
+        {0, 100, 50, 50},    {0, 100, -5, 0}, {0, 100, 150, 100}, {10, 20, 5, 10},
+        {-10, 10, -20, -10}, {0, 0, 3, 0},    {0, 100, NAN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " <- " << c.value);
+        TProgressBar bar(nullptr);
+        bar.SetMin(c.min);
+        bar.SetMax(c.max);
+        bar.SetValue(c.value);
+        EXPECT_EQ(bar.Value(), c.expected);
+    }
+}
+
+TEST(ProgressBar, ChangingTheRangeClampsTheValue) {
+    TProgressBar bar(nullptr);
+    bar.SetValue(80);
+    bar.SetMax(40);  // the value follows down
+    EXPECT_EQ(bar.Value(), 40);
+    bar.SetMin(60);  // a min above the max takes the max along
+    EXPECT_EQ(bar.Max(), 60);
+    EXPECT_EQ(bar.Value(), 60);
+    EXPECT_TRUE(bar.SetFloatProperty(QStringLiteral("Value"), 1000));
+    float v = 0;
+    EXPECT_TRUE(bar.GetFloatProperty(QStringLiteral("Value"), v));
+    EXPECT_EQ(v, 60);
+    EXPECT_TRUE(bar.GetFloatProperty(QStringLiteral("Width"), v));  // the base paths stay
+}
+
+// ---------------------------------------------------------------------------------------------
+// Effects
+
+TEST(Effects, TheEffectSitsOnItsParentAndFollowsIt) {
+    TLayout host(nullptr);
+    auto* a = new TText(&host);
+    a->SetParent(&host);
+    auto* b = new TRectangle(&host);
+    b->SetParent(&host);
+    auto* glow = new TGlowEffect(&host);
+    glow->SetParent(a);
+    ASSERT_NE(glow->Installed(), nullptr);
+    EXPECT_EQ(a->graphicsEffect(), glow->Installed());
+    EXPECT_EQ(glow->Installed()->offset(), QPointF(0, 0));
+    a->SetText(QStringLiteral("a new name"));
+    glow->UpdateParentEffects();
+
+    glow->SetParent(b);  // moves along
+    EXPECT_EQ(a->graphicsEffect(), nullptr);
+    EXPECT_EQ(b->graphicsEffect(), glow->Installed());
+
+    glow->SetEnabled(false);
+    EXPECT_EQ(b->graphicsEffect(), nullptr);
+    glow->SetEnabled(true);
+    EXPECT_NE(b->graphicsEffect(), nullptr);
+
+    delete glow;
+    EXPECT_EQ(b->graphicsEffect(), nullptr);
+}
+
+TEST(Effects, ShadowOffsetFollowsDistanceAndDirection) {
+    TRectangle host(nullptr);
+    auto* shadow = new TShadowEffect(&host);
+    shadow->SetParent(&host);
+    struct Case {
+        float distance, direction;
+        QPointF offset;
+    } cases[] = {{3, 45, {2.1213, 2.1213}}, {4, 0, {4, 0}}, {4, 90, {0, 4}}, {2, 180, {-2, 0}}};
+    for (const Case& c : cases) {
+        shadow->SetDistance(c.distance);
+        shadow->SetDirection(c.direction);
+        QPointF o = shadow->Installed()->offset();
+        EXPECT_NEAR(o.x(), c.offset.x(), 1e-3);
+        EXPECT_NEAR(o.y(), c.offset.y(), 1e-3);
+    }
+    shadow->SetOpacity(0.6f);
+    EXPECT_NEAR(shadow->Installed()->color().alphaF(), 0.6, 0.01);
+}
+
+TEST(Effects, FreeingTheParentFreesTheEffect) {
+    auto* host = new TRectangle(nullptr);
+    auto* shadow = new TShadowEffect(nullptr);
+    shadow->SetParent(host);
+    auto* other = new TGlowEffect(nullptr);
+    other->SetParent(host);  // takes the widget's one effect slot
+    EXPECT_EQ(shadow->Installed(), nullptr);
+    EXPECT_EQ(host->graphicsEffect(), other->Installed());
+    delete host;  // takes both effects with it
+    SUCCEED();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Button and activity indicator
+
+TEST_F(Canvas, AButtonClicksOnlyWhenEnabled) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        auto* button = new TButton(form);
+        button->SetParent(form);
+        button->SetBounds(5, 5, 60, 25);
+        button->SetText(QStringLiteral("Купить"));
+        button->SetEnabled(enabled);
+        int clicks = 0;
+        button->OnClick = [&](TObject* sender) {
+            EXPECT_EQ(sender, button);
+            ++clicks;
+        };
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(30, 12));
+        EXPECT_EQ(clicks, enabled ? 1 : 0);
+        EXPECT_FALSE(button->IsDown());
+        delete button;
+    }
+}
+
+TEST_F(Canvas, TheIndicatorSpinsWhileEnabledAndShown) {
+    auto* ind = new TAniIndicator(form);
+    ind->SetParent(form);
+    ind->SetBounds(0, 0, 30, 30);
+    EXPECT_FALSE(ind->Spinning());  // starts disabled
+    struct Step {
+        bool enabled, visible, spinning;
+    } steps[] = {{true, true, true}, {true, false, false}, {true, true, true}, {false, true, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.enabled << s.visible);
+        ind->SetEnabled(s.enabled);
+        ind->SetVisible(s.visible);
+        EXPECT_EQ(ind->Spinning(), s.spinning);
+        EXPECT_EQ(AnimationTicker::IsSubscribed(ind), s.spinning);
+    }
+    ind->SetEnabled(true);
+    form->SetVisible(false);  // an ancestor hidden stops it too
+    EXPECT_FALSE(ind->Spinning());
+    form->SetVisible(true);
+    EXPECT_TRUE(ind->Spinning());
+    delete ind;
+    EXPECT_FALSE(AnimationTicker::IsSubscribed(ind));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Command line of the screenshot tool.
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+struct ShootOptions {
+    QString Out;       // the PNG to write
+    QStringList Show;  // components made visible, with their ancestors
+    QSize Size;        // client size; invalid: the form's own
+    QString DataDir;   // the content folder to use; empty: a private empty one
+    bool Help = false;
+};
+
+class ShootUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+extern const char* const kShootUsage;
+
+// Parses the arguments after the program name; throws ShootUsageError with the reason.
+ShootOptions ParseShootOptions(const QStringList& args);

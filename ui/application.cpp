@@ -1,0 +1,134 @@
+#include "ui/application.h"
+
+#include "platform/mainthread.h"
+#include "platform/thread.h"
+#include "ui/form.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QThreadPool>
+
+#include <cstdio>
+#include <unistd.h>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Catches what escapes any Qt event handler (the last boundary) and routes keys to the forms.
+class QtApp : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* e) override {
+        try {
+            if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && receiver->isWidgetType()) {
+                auto* ke = static_cast<QKeyEvent*>(e);
+                QWidget* w = static_cast<QWidget*>(receiver);
+                // Route once per key event: at the widget that holds the focus.
+                if (w == QApplication::focusWidget() || !QApplication::focusWidget()) {
+                    if (auto* form = dynamic_cast<TForm*>(w->window())) {
+                        if (form->RouteKey(e->type() == QEvent::KeyPress, ke->key(), ke->text(), ke->modifiers()))
+                            return true;
+                    }
+                }
+            }
+            return QApplication::notify(receiver, e);
+        } catch (const std::exception& ex) {
+            MainThread::ReportException("event", &ex);
+        } catch (...) {
+            MainThread::ReportException("event", nullptr);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// One box at a time: a handler that fails on every tick must not pile up windows.
+class TApplication::ReportBox : public QMessageBox {
+public:
+    ReportBox() {
+        setIcon(QMessageBox::Critical);
+        setWindowTitle(QStringLiteral("Korvalend"));
+        setStandardButtons(QMessageBox::Ok);
+        setWindowModality(Qt::NonModal);
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+};
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+    if (!QCoreApplication::instance()) FQt = std::make_unique<QtApp>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Korvalend"));
+    Application = this;
+    MainThread::Install();
+    MainThread::SetReport([this](const QString& text) { ShowException(text); });
+}
+
+TApplication::~TApplication() {
+    Shutdown();
+    delete FBox;
+    FBox = nullptr;
+    if (Application == this) Application = nullptr;
+    MainThread::SetReport(nullptr);
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::RegisterForm(TForm* f) {
+    if (!FMainForm) FMainForm = f;
+}
+
+int TApplication::Run() {
+    int rc = 0;
+    if (!FTerminated) {
+        if (FMainForm) FMainForm->SetVisible(true);
+        rc = QApplication::exec();
+    }
+    Shutdown();
+    return rc;
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::ShowException(const QString& text) {
+    ++FReported;
+    if (OnException) {
+        OnException(text);
+        return;
+    }
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    std::fprintf(stderr, "Korvalend: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+    if (FShutDown || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!FBox) FBox = new ReportBox;
+    FBox->setText(text);
+    if (!FBox->isVisible()) FBox->open();
+}
+
+void TApplication::Shutdown() {
+    if (FShutDown) return;
+    FShutDown = true;
+    // Workers waiting on the main thread are released first; then they get a bounded time to end.
+    MainThread::BeginShutdown();
+    int left = TThread::TerminateAll(3000);
+    // Pool tasks only hand work over through Synchronize, which now returns at once.
+    QThreadPool::globalInstance()->waitForDone(3000);
+    // Forms go in reverse creation order, each told first (OnDestroy) while it is whole.
+    for (int i = ComponentCount() - 1; i >= 0; --i)
+        if (auto* f = dynamic_cast<TForm*>(Components(i))) f->BeforeDestruction();
+    DestroyComponents();
+    FMainForm = nullptr;
+    if (left > 0) {
+        // A thread still blocked in a system call must not meet half-destroyed globals: leave now.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(0);
+    }
+}

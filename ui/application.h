@@ -1,0 +1,52 @@
+#pragma once
+// The application object: the event loop, the forms, re-entrant ProcessMessages, and the default
+// error report (a message box and one line on standard error; the program goes on).
+#include "ui/component.h"
+
+#include <functional>
+#include <memory>
+
+class QApplication;
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    // Creates the Qt application. One instance per process, reachable as `Application`.
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+    QString ClassName() const override { return QStringLiteral("TApplication"); }
+
+    void Initialize();
+    template <class T>
+    void CreateForm(T*& ref) {
+        ref = new T(this);
+        RegisterForm(ref);
+        ref->AfterConstruction();
+    }
+    // Shows the main form and runs the event loop until Terminate; then shuts down.
+    int Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    void ProcessMessages();
+    TForm* MainForm() const { return FMainForm; }
+
+    // The report of an error that reached a boundary. Set to read reports (tests); when empty,
+    // the default shows a message box and writes the line to standard error.
+    std::function<void(const QString& text)> OnException;
+    void ShowException(const QString& text);
+    int ReportedCount() const { return FReported; }
+
+    // Ends the threads and frees the forms; Run does this after the loop, tests may call it.
+    void Shutdown();
+
+private:
+    std::unique_ptr<QApplication> FQt;
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false, FShutDown = false;
+    int FReported = 0;
+    class ReportBox;
+    ReportBox* FBox = nullptr;
+    void RegisterForm(TForm* f);
+};
+
+extern TApplication* Application;

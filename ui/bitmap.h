@@ -1,0 +1,45 @@
+#pragma once
+// TBitmap: a picture held by images and fills. Loading raises on a missing or undecodable file
+// and keeps the old picture; a change tells the holder (OnChange) so that it repaints.
+#include "ui/types.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <functional>
+
+class TBitmap {
+  public:
+    TBitmap() = default;
+    TBitmap(int width, int height) { SetSize(width, height); }
+    // Not copyable: a holder's callback must not travel with the picture. Use Assign.
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    // Raises EFileNotFoundException when there is no such file, EInvalidGraphic when it does not
+    // decode; the current picture is then left as it was.
+    void LoadFromFile(const QString& path);
+    // A copy of the other picture (never shared: changing one leaves the other).
+    void Assign(const TBitmap& other);
+    void Assign(const TBitmap* other) { other ? Assign(*other) : Clear(); }
+    // No picture at all.
+    void Clear();
+    // Keeps the size and fills every pixel (Clear(0) leaves a transparent picture).
+    void Clear(TAlphaColor color);
+    void SetSize(int width, int height);  // a transparent picture of that size
+
+    bool IsEmpty() const { return FImage.isNull(); }
+    int Width() const { return FImage.width(); }
+    int Height() const { return FImage.height(); }
+    const QImage& Image() const { return FImage; }
+    void SetImage(const QImage& image);
+    // The picture ready for drawing (converted once per change).
+    const QPixmap& Pixmap() const;
+
+    std::function<void()> OnChange;
+
+  private:
+    QImage FImage;
+    mutable QPixmap FPixmap;
+    mutable bool FPixmapValid = false;
+    void Changed();
+};

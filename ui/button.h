@@ -1,0 +1,30 @@
+#pragma once
+// TButton: a caption on a face that looks pressable (lighter under the pointer, darker while
+// pressed, greyed when disabled). The click comes from TControl.
+#include "ui/text.h"
+
+class TButton : public TControl {
+  public:
+    explicit TButton(TComponent* AOwner);
+    QString ClassName() const override { return QStringLiteral("TButton"); }
+
+    const QString& Text() const { return FText; }
+    void SetText(const QString& t);
+    TTextSettings& TextSettings() { return FSettings; }
+    const TTextSettings& TextSettings() const { return FSettings; }
+
+    bool IsHovered() const { return FHover; }
+    bool IsDown() const { return FDown; }
+
+  protected:
+    void Paint(QPainter& p) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+  private:
+    QString FText;
+    TTextSettings FSettings;
+    bool FHover = false, FDown = false;
+};

@@ -1,0 +1,63 @@
+#include "ui/form.h"
+
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+
+TForm::TForm(TComponent* AOwner) : TControl(AOwner) {
+    setAttribute(Qt::WA_NoSystemBackground, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    SetVisible(false);
+}
+
+TForm::~TForm() { BeginDestroy(); }
+
+void TForm::AfterConstruction() {
+    if (FCreated) return;
+    FCreated = true;
+    Fire(OnCreate, this);
+}
+
+void TForm::BeforeDestruction() {
+    if (FDestroyed) return;
+    FDestroyed = true;
+    if (FCreated) Fire(OnDestroy, this);
+}
+
+TControl* TForm::FocusControl() const {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w == this) return nullptr;
+        if (auto* c = dynamic_cast<TControl*>(w)) return c->Root() == this ? c : nullptr;
+    }
+    return nullptr;
+}
+
+bool TForm::RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods) {
+    quint16 key = VirtualKeyFromQt(qtKey);
+    QChar ch = text.isEmpty() ? QChar() : text.at(0);
+    // Keys such as Return and Escape come with a key code only, so that Key := 0 consumes them.
+    if (key != 0 && (ch.unicode() < 0x20 || ch.unicode() == 0x7F)) ch = QChar();
+    if (key == 0 && ch.isNull()) return false;
+    TShiftState shift = ShiftFromQt(mods);
+    if (TControl* c = FocusControl()) {
+        press ? c->DoKeyDown(key, ch, shift) : c->DoKeyUp(key, ch, shift);
+        if (key == 0 && ch.isNull()) return true;
+    }
+    press ? DoKeyDown(key, ch, shift) : DoKeyUp(key, ch, shift);
+    return key == 0 && ch.isNull();
+}
+
+void TForm::Paint(QPainter& p) { p.fillRect(rect(), ToQColor(FFill)); }
+
+void TForm::resizeEvent(QResizeEvent*) {
+    if (int(std::lround(Width())) != width() || int(std::lround(Height())) != height())
+        SetBounds(X(), Y(), float(width()), float(height()));
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+    e->accept();
+    if (Application && Application->MainForm() == this) Application->Terminate();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// TForm: the window. Its client area is the root of the visual tree; it fills itself, routes keys
+// to the focused control and then to its own OnKeyUp, and receives the standard swipe gestures.
+#include "ui/control.h"
+
+class TStyleBook;
+
+enum class TCanvasQuality { SystemDefault, HighPerformance, HighQuality };
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+    QString ClassName() const override { return QStringLiteral("TForm"); }
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& c) { setWindowTitle(c); }
+    int ClientWidth() const { return int(std::lround(Width())); }
+    int ClientHeight() const { return int(std::lround(Height())); }
+    void SetClientWidth(int w) { resize(w, height()); SetWidth(float(w)); }
+    void SetClientHeight(int h) { resize(width(), h); SetHeight(float(h)); }
+    TAlphaColor Fill() const { return FFill; }
+    void SetFill(TAlphaColor c) { FFill = c; update(); }
+    TCanvasQuality Quality() const { return FQuality; }
+    void SetQuality(TCanvasQuality q) { FQuality = q; }
+    TStyleBook* StyleBook() const { return FStyleBook; }
+    void SetStyleBook(TStyleBook* s) { FStyleBook = s; }
+    QSizeF FormFactor() const { return FFormFactor; }
+    void SetFormFactor(QSizeF s) { FFormFactor = s; }
+
+    QPointF ScreenToClient(QPointF p) const { return mapFromGlobal(p); }
+    QPointF ClientToScreen(QPointF p) const { return mapToGlobal(p); }
+    // The control that holds the keyboard focus, when it is on this form.
+    TControl* FocusControl() const;
+
+    // Runs OnCreate (after the components exist) and OnDestroy (before anything is freed). A derived
+    // form's destructor calls BeforeDestruction first; running it twice does nothing.
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    TNotifyEvent OnCreate, OnDestroy;
+
+    // Key routing: the focused control's handler first, then the form's, unless Key became 0.
+    // Returns true when the key was consumed.
+    bool RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods);
+
+protected:
+    void Paint(QPainter& p) override;
+    void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    TAlphaColor FFill = TAlphaColors::Black;
+    TCanvasQuality FQuality = TCanvasQuality::SystemDefault;
+    TStyleBook* FStyleBook = nullptr;
+    QSizeF FFormFactor{320, 480};
+    bool FCreated = false, FDestroyed = false;
+};

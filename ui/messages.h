@@ -1,0 +1,95 @@
+#pragma once
+// The message manager (publish and subscribe by message type), the on-screen keyboard messages,
+// the virtual-keyboard service and the keyboard auto-show mode. All of it is main-thread only.
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+class TObject;
+
+class TMessageBase {
+  public:
+    virtual ~TMessageBase() = default;
+};
+
+// The on-screen keyboard was shown or hidden; its rectangle is in screen pixels.
+class TVKStateChangeMessage : public TMessageBase {
+  public:
+    TVKStateChangeMessage(bool keyboardVisible, const QRect& bounds)
+        : KeyboardVisible(keyboardVisible), KeyboardBounds(bounds) {}
+    bool KeyboardVisible = false;
+    QRect KeyboardBounds;
+};
+
+// A form's size changed; the sender is the form.
+class TSizeChangedMessage : public TMessageBase {
+  public:
+    explicit TSizeChangedMessage(const QSize& size) : Size(size) {}
+    QSize Size;
+};
+
+// Delivers a message synchronously to the subscribers of its exact type, in subscription order.
+// A subscriber may subscribe, unsubscribe or send from inside a delivery. An exception thrown by
+// a subscriber ends that delivery and passes to the sender (who runs inside a boundary).
+class TMessageManager {
+  public:
+    static TMessageManager& DefaultManager();
+
+    template <class T>
+    using TListener = std::function<void(TObject* sender, const T& message)>;
+
+    // Returns the subscription id (never 0).
+    template <class T>
+    int SubscribeToMessage(TListener<T> listener) {
+        return Subscribe(typeid(T), [fn = std::move(listener)](TObject* sender, const TMessageBase& m) {
+            fn(sender, static_cast<const T&>(m));
+        });
+    }
+
+    // After this call the listener is never called again, not even later in a delivery that is
+    // running. Deferred (the default): its record, and what the listener captured, is freed when
+    // the running delivery ends, so a listener may unsubscribe itself while it runs. Immediate:
+    // freed at once unless a delivery is running. An unknown id does nothing.
+    void Unsubscribe(int id, bool immediate = false);
+
+    // Delivers a message that the caller keeps.
+    void SendMessage(TObject* sender, const TMessageBase& message);
+    // Delivers a message that the manager owns and disposes of after the delivery.
+    void SendMessage(TObject* sender, TMessageBase* message, bool dispose = true);
+
+    int SubscriptionCount() const;  // live subscriptions of every type
+
+  private:
+    using Listener = std::function<void(TObject*, const TMessageBase&)>;
+    struct Subscription {
+        int Id = 0;
+        Listener Fn;
+        bool Removed = false;
+    };
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Subscription>>> FListeners;
+    int FNextId = 1;
+    int FDelivering = 0;  // nesting depth of running deliveries
+    bool FHasRemoved = false;
+
+    int Subscribe(std::type_index type, Listener fn);
+    void Purge();
+};
+
+// The platform's on-screen keyboard. A desktop has none: it is never shown and hiding it does
+// nothing.
+class TVirtualKeyboardService {
+  public:
+    bool IsShown() const { return false; }
+    // Returns whether a keyboard was hidden.
+    bool HideVirtualKeyboard() { return false; }
+};
+TVirtualKeyboardService& VirtualKeyboardService();
+
+// When the on-screen keyboard shows itself for an input control. No effect on the desktop.
+enum class TVKAutoShowMode { DefinedBySystem, Never, Always };
+extern TVKAutoShowMode VKAutoShowMode;

@@ -1,0 +1,316 @@
+#include "ui/text.h"
+
+#include "ui/style.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void TFont::SetFamily(const QString& f) {
+    if (f == FFamily) return;
+    FFamily = f;
+    Changed();
+}
+
+void TFont::SetSize(float s) {
+    if (!(s > 0) || s == FSize) return;  // also refuses NaN
+    FSize = s;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyle s) {
+    if (s == FStyle) return;
+    FStyle = s;
+    Changed();
+}
+
+void TFont::SetBold(bool b) {
+    bool i = Italic();
+    SetStyle(b ? (i ? TFontStyle::BoldItalic : TFontStyle::Bold)
+               : (i ? TFontStyle::Italic : TFontStyle::Regular));
+}
+
+void TFont::SetItalic(bool i) {
+    bool b = Bold();
+    SetStyle(i ? (b ? TFontStyle::BoldItalic : TFontStyle::Italic)
+               : (b ? TFontStyle::Bold : TFontStyle::Regular));
+}
+
+QFont TFont::ToQFont() const {
+    QFont f(FFamily.isEmpty() ? QString::fromLatin1(Style::FontFamily()) : FFamily);
+    f.setPixelSize(std::max(1, int(std::lround(FSize))));
+    f.setBold(Bold());
+    f.setItalic(Italic());
+    return f;
+}
+
+TTextSettings::TTextSettings() {
+    FFont.OnChanged = [this] { Changed(); };
+}
+
+void TTextSettings::Assign(const TTextSettings& o) {
+    if (&o == this) return;
+    auto cb = std::move(OnChanged);
+    OnChanged = nullptr;
+    FFont.SetFamily(o.FFont.Family());
+    FFont.SetSize(o.FFont.Size());
+    FFont.SetStyle(o.FFont.Style());
+    FFontColor = o.FFontColor;
+    FHorzAlign = o.FHorzAlign;
+    FVertAlign = o.FVertAlign;
+    FWordWrap = o.FWordWrap;
+    FTrimming = o.FTrimming;
+    OnChanged = std::move(cb);
+    Changed();
+}
+
+void TTextSettings::SetFontColor(TAlphaColor c) {
+    if (c == FFontColor) return;
+    FFontColor = c;
+    Changed();
+}
+
+void TTextSettings::SetHorzAlign(TTextAlign a) {
+    if (a == FHorzAlign) return;
+    FHorzAlign = a;
+    Changed();
+}
+
+void TTextSettings::SetVertAlign(TTextAlign a) {
+    if (a == FVertAlign) return;
+    FVertAlign = a;
+    Changed();
+}
+
+void TTextSettings::SetWordWrap(bool w) {
+    if (w == FWordWrap) return;
+    FWordWrap = w;
+    Changed();
+}
+
+void TTextSettings::SetTrimming(TTextTrimming t) {
+    if (t == FTrimming) return;
+    FTrimming = t;
+    Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+namespace {
+
+struct Laid {
+    QStringList lines;
+    qreal lineHeight = 0;
+    qreal width = 0;  // widest line
+};
+
+// Breaks the text into lines: at line ends, and at word boundaries (or anywhere, for a word
+// longer than the width) when wrapping within a positive width.
+QStringList BreakLines(const QString& text, const QFont& font, bool wrap, qreal width) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList paragraphs = t.split(QLatin1Char('\n'));
+    QStringList out;
+    for (const QString& para : paragraphs) {
+        if (!wrap || width <= 0 || para.isEmpty()) {
+            out << para;
+            continue;
+        }
+        QTextLayout layout(para, font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString part = para.mid(line.textStart(), line.textLength());
+            while (part.endsWith(QLatin1Char(' '))) part.chop(1);
+            out << part;
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+Laid LayOut(const QString& text, const TTextSettings& s, qreal maxWidth) {
+    Laid r;
+    QFont font = s.Font().ToQFont();
+    QFontMetricsF fm(font);
+    r.lineHeight = fm.lineSpacing();
+    r.lines = BreakLines(text, font, s.WordWrap(), maxWidth);
+    for (const QString& l : r.lines) r.width = std::max(r.width, fm.horizontalAdvance(l));
+    return r;
+}
+
+const QString kEllipsis = QString(QChar(0x2026));
+
+QString TrimToWidth(const QString& text, const QFontMetricsF& fm, qreal width, TTextTrimming how) {
+    if (how == TTextTrimming::None || fm.horizontalAdvance(text) <= width) return text;
+    if (how == TTextTrimming::Word) {
+        // Whole words while they fit with the ellipsis; a first word too long falls back to characters.
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString kept;
+        for (const QString& w : words) {
+            QString next = kept.isEmpty() ? w : kept + QLatin1Char(' ') + w;
+            if (fm.horizontalAdvance(next + kEllipsis) > width) break;
+            kept = next;
+        }
+        if (!kept.isEmpty()) return kept + kEllipsis;
+    }
+    return fm.elidedText(text, Qt::ElideRight, width);
+}
+
+qreal AlignOffset(TTextAlign a, qreal room) {
+    switch (a) {
+        case TTextAlign::Leading:
+            return 0;
+        case TTextAlign::Center:
+            return room / 2;
+        case TTextAlign::Trailing:
+            return room;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace TextLayout {
+
+QSizeF Measure(const QString& text, const TTextSettings& s, float maxWidth) {
+    if (text.isEmpty()) return {0, QFontMetricsF(s.Font().ToQFont()).lineSpacing()};
+    Laid l = LayOut(text, s, maxWidth);
+    return {std::ceil(l.width), std::ceil(l.lineHeight * l.lines.size())};
+}
+
+QRectF Bounds(const QRectF& rect, const QString& text, const TTextSettings& s) {
+    Laid l = LayOut(text, s, rect.width());
+    qreal h = std::min(rect.height(), l.lineHeight * l.lines.size());
+    qreal w = std::min(rect.width(), l.width);
+    return {rect.x() + AlignOffset(s.HorzAlign(), rect.width() - w),
+            rect.y() + AlignOffset(s.VertAlign(), rect.height() - h), w, h};
+}
+
+void Draw(QPainter& p, const QRectF& rect, const QString& text, const TTextSettings& s) {
+    if (text.isEmpty()) return;
+    QFont font = s.Font().ToQFont();
+    QFontMetricsF fm(font);
+    Laid l = LayOut(text, s, rect.width());
+    QStringList lines = l.lines;
+    // Trimming: lines that do not fit the height go, and the last kept line carries the rest.
+    if (s.Trimming() != TTextTrimming::None && lines.size() > 1) {
+        int fit = std::max(1, int(std::floor(rect.height() / l.lineHeight + 1e-6)));
+        if (fit < lines.size()) {
+            QString rest = lines.mid(fit - 1).join(QLatin1Char(' '));
+            lines = lines.mid(0, fit - 1);
+            lines << rest;
+        }
+    }
+    qreal total = l.lineHeight * lines.size();
+    qreal y = rect.y() + AlignOffset(s.VertAlign(), rect.height() - total);
+    p.setFont(font);
+    p.setPen(ToQColor(s.FontColor()));
+    for (QString line : lines) {
+        line = TrimToWidth(line, fm, rect.width(), s.Trimming());
+        qreal w = fm.horizontalAdvance(line);
+        qreal x = rect.x() + AlignOffset(s.HorzAlign(), rect.width() - w);
+        p.drawText(QPointF(x, y + fm.ascent() + (l.lineHeight - fm.height()) / 2), line);
+        y += l.lineHeight;
+    }
+}
+
+}  // namespace TextLayout
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+TText::TText(TComponent* AOwner) : TControl(AOwner) {
+    FSettings.SetWordWrap(true);
+    FSettings.OnChanged = [this] { SettingsChanged(); };
+}
+
+void TText::SetText(const QString& t) {
+    if (t == FText) return;
+    FText = t;
+    AdjustSize();
+    update();
+}
+
+void TText::SetAutoSize(bool v) {
+    if (v == FAutoSize) return;
+    FAutoSize = v;
+    AdjustSize();
+}
+
+void TText::SettingsChanged() {
+    AdjustSize();
+    update();
+}
+
+void TText::Resized() {
+    // A new width changes where wrapped lines break.
+    if (FSettings.WordWrap()) AdjustSize();
+}
+
+namespace {
+bool FixesWidth(TAlignLayout a) {
+    switch (a) {
+        case TAlignLayout::Top:
+        case TAlignLayout::Bottom:
+        case TAlignLayout::MostTop:
+        case TAlignLayout::MostBottom:
+        case TAlignLayout::Client:
+        case TAlignLayout::Contents:
+        case TAlignLayout::VertCenter:
+        case TAlignLayout::Horizontal:
+        case TAlignLayout::Scale:
+        case TAlignLayout::Fit:
+            return true;
+        default:
+            return false;
+    }
+}
+bool FixesHeight(TAlignLayout a) {
+    switch (a) {
+        case TAlignLayout::Left:
+        case TAlignLayout::Right:
+        case TAlignLayout::MostLeft:
+        case TAlignLayout::MostRight:
+        case TAlignLayout::Client:
+        case TAlignLayout::Contents:
+        case TAlignLayout::HorzCenter:
+        case TAlignLayout::Vertical:
+        case TAlignLayout::Scale:
+        case TAlignLayout::Fit:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+void TText::AdjustSize() {
+    if (!FAutoSize || FAdjusting) return;
+    FAdjusting = true;
+    bool fixedW = FixesWidth(Align()), fixedH = FixesHeight(Align());
+    float limit = FSettings.WordWrap() && fixedW ? Width() : 0;
+    QSizeF s = TextLayout::Measure(FText, FSettings, limit);
+    SetSize(QSizeF(fixedW ? Width() : s.width(), fixedH ? Height() : s.height()));
+    FAdjusting = false;
+}
+
+void TText::Paint(QPainter& p) {
+    TextLayout::Draw(p, LocalRect(), FText, FSettings);
+}
+
+TLabel::TLabel(TComponent* AOwner) : TText(AOwner) {
+    SetHitTest(false);
+    TextSettings().SetFontColor(Style::Text);
+    TextSettings().SetHorzAlign(TTextAlign::Leading);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// Text settings and the text controls: TText (a drawn text that may size itself to its text)
+// and TLabel (a static caption). The layout helpers are shared with the button.
+#include "ui/control.h"
+
+#include <QFont>
+
+class QPainter;
+
+enum class TFontStyle { Regular, Bold, Italic, BoldItalic };
+
+// Font of a text: family, size in pixels (so that layout does not depend on the screen), style.
+class TFont {
+  public:
+    const QString& Family() const { return FFamily; }
+    void SetFamily(const QString& f);
+    float Size() const { return FSize; }
+    void SetSize(float s);
+    TFontStyle Style() const { return FStyle; }
+    void SetStyle(TFontStyle s);
+    bool Bold() const { return FStyle == TFontStyle::Bold || FStyle == TFontStyle::BoldItalic; }
+    bool Italic() const { return FStyle == TFontStyle::Italic || FStyle == TFontStyle::BoldItalic; }
+    void SetBold(bool b);
+    void SetItalic(bool i);
+    QFont ToQFont() const;
+
+    std::function<void()> OnChanged;
+
+  private:
+    QString FFamily;
+    float FSize = 12;
+    TFontStyle FStyle = TFontStyle::Regular;
+    void Changed() {
+        if (OnChanged) OnChanged();
+    }
+};
+
+class TTextSettings {
+  public:
+    TTextSettings();
+    TTextSettings(const TTextSettings&) = delete;
+    TTextSettings& operator=(const TTextSettings&) = delete;
+    void Assign(const TTextSettings& other);  // copies the values, keeps the callback
+
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+    TAlphaColor FontColor() const { return FFontColor; }
+    void SetFontColor(TAlphaColor c);
+    TTextAlign HorzAlign() const { return FHorzAlign; }
+    void SetHorzAlign(TTextAlign a);
+    TTextAlign VertAlign() const { return FVertAlign; }
+    void SetVertAlign(TTextAlign a);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool w);
+    TTextTrimming Trimming() const { return FTrimming; }
+    void SetTrimming(TTextTrimming t);
+
+    std::function<void()> OnChanged;
+
+  private:
+    TFont FFont;
+    TAlphaColor FFontColor = TAlphaColors::Black;
+    TTextAlign FHorzAlign = TTextAlign::Center, FVertAlign = TTextAlign::Center;
+    bool FWordWrap = false;
+    TTextTrimming FTrimming = TTextTrimming::None;
+    void Changed() {
+        if (OnChanged) OnChanged();
+    }
+};
+
+namespace TextLayout {
+// Size of the laid-out text; maxWidth <= 0 means no limit (lines break only at line ends).
+QSizeF Measure(const QString& text, const TTextSettings& s, float maxWidth);
+// Draws the text inside rect with the settings' alignment, wrapping and trimming.
+void Draw(QPainter& p, const QRectF& rect, const QString& text, const TTextSettings& s);
+// The rectangle the text takes inside rect.
+QRectF Bounds(const QRectF& rect, const QString& text, const TTextSettings& s);
+}  // namespace TextLayout
+
+class TText : public TControl {
+  public:
+    explicit TText(TComponent* AOwner);
+    QString ClassName() const override { return QStringLiteral("TText"); }
+
+    const QString& Text() const { return FText; }
+    void SetText(const QString& t);
+    TTextSettings& TextSettings() { return FSettings; }
+    const TTextSettings& TextSettings() const { return FSettings; }
+    // Sizes the control to its text: with word wrap and an alignment that fixes the width only
+    // the height follows; otherwise both follow (an axis the alignment fixes stays).
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool v);
+
+    // Shorthands of the text settings, as the original text control publishes them.
+    TFont& Font() { return FSettings.Font(); }
+    TAlphaColor Color() const { return FSettings.FontColor(); }
+    void SetColor(TAlphaColor c) { FSettings.SetFontColor(c); }
+    bool WordWrap() const { return FSettings.WordWrap(); }
+    void SetWordWrap(bool w) { FSettings.SetWordWrap(w); }
+
+    QRectF TextRect() const { return TextLayout::Bounds(LocalRect(), FText, FSettings); }
+    float TextWidth() const { return float(TextLayout::Measure(FText, FSettings, 0).width()); }
+    float TextHeight(float width) const {
+        return float(TextLayout::Measure(FText, FSettings, width).height());
+    }
+
+  protected:
+    void Paint(QPainter& p) override;
+    void Resized() override;
+
+  private:
+    QString FText;
+    TTextSettings FSettings;
+    bool FAutoSize = false, FAdjusting = false;
+    void SettingsChanged();
+    void AdjustSize();
+};
+
+// A static caption: no taps by default, white in the default style.
+class TLabel : public TText {
+  public:
+    explicit TLabel(TComponent* AOwner);
+    QString ClassName() const override { return QStringLiteral("TLabel"); }
+};

@@ -1,0 +1,30 @@
+#include "ui/timer.h"
+
+#include "platform/mainthread.h"
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+    FTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+    Update();
+}
+
+void TTimer::SetInterval(int ms) {
+    if (ms == FInterval) return;
+    FInterval = ms;
+    Update();
+}
+
+void TTimer::SetEnabled(bool v) {
+    if (v == FEnabled) return;
+    FEnabled = v;
+    Update();
+}
+
+void TTimer::Update() {
+    if (FEnabled && FInterval > 0) FTimer.start(FInterval);
+    else FTimer.stop();
+}
+
+void TTimer::Tick() {
+    if (OnTimer) MainThread::Guard("TTimer.OnTimer", [this] { OnTimer(this); });
+}
