@@ -85,6 +85,10 @@ bool Synchronize(std::function<void()> fn) {
     return r->done;
 }
 
+void ServePending() {
+    if (IsMainThread()) RunPending();
+}
+
 void Queue(std::function<void()> fn) {
     if (gShutdown || !gReceiver) return;
     QMetaObject::invokeMethod(

@@ -16,6 +16,8 @@ bool IsMainThread();
 // Runs fn on the main thread and waits until it has run. On the main thread it runs at once.
 // Returns false (fn not run) once shut-down has begun: a worker must then end on its own.
 bool Synchronize(std::function<void()> fn);
+// On the main thread: runs the Synchronize steps that wait now (a join must keep serving them).
+void ServePending();
 // Runs fn on the main thread later, after the current event.
 void Queue(std::function<void()> fn);
 

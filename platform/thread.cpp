@@ -13,6 +13,17 @@ namespace {
 QMutex gLiveLock;
 QWaitCondition gLiveChanged;
 std::set<TThread*> gLive;  // started and not yet ended, under gLiveLock
+int gDying = 0;            // self-freeing threads between leaving gLive and the end of their delete
+
+// On the main thread, joining keeps serving Synchronize: else a worker inside it waits forever.
+bool Join(QThread* t, QDeadlineTimer deadline) {
+    if (!MainThread::IsMainThread()) return t->wait(deadline);
+    while (!t->wait(QDeadlineTimer(10))) {
+        MainThread::ServePending();
+        if (deadline.hasExpired()) return false;
+    }
+    return true;
+}
 }  // namespace
 
 class TThread::Runner : public QThread {
@@ -29,14 +40,14 @@ TThread::TThread() : FRunner(new Runner(this)) {}
 TThread::~TThread() {
     if (FStarted && !FFinished) {
         Terminate();
-        FRunner->wait();
+        Join(FRunner, QDeadlineTimer(QDeadlineTimer::Forever));
     }
     // A self-freeing thread is deleted from inside its own body: the QThread cannot be joined there.
     if (FRunner->isRunning() && QThread::currentThread() == FRunner) {
         QObject::connect(FRunner, &QThread::finished, FRunner, &QObject::deleteLater);
         FRunner->FOwner = nullptr;
     } else {
-        FRunner->wait();
+        Join(FRunner, QDeadlineTimer(QDeadlineTimer::Forever));
         delete FRunner;
     }
 }
@@ -53,18 +64,24 @@ void TThread::Start() {
 
 void TThread::Run() {
     MainThread::Guard("TThread.Execute", [this] { Execute(); });
+    const bool selfFree = FreeOnTerminate;
     FFinished = true;
     {
         QMutexLocker l(&gLiveLock);
         gLive.erase(this);
+        if (selfFree) ++gDying;
         gLiveChanged.wakeAll();
     }
-    if (FreeOnTerminate) delete this;
+    if (!selfFree) return;
+    delete this;
+    QMutexLocker l(&gLiveLock);
+    --gDying;
+    gLiveChanged.wakeAll();
 }
 
 bool TThread::WaitFor(int timeoutMs) {
     if (!FStarted) return true;
-    return FRunner->wait(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
+    return Join(FRunner, timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
 }
 
 bool TThread::Synchronize(std::function<void()> fn) { return MainThread::Synchronize(std::move(fn)); }
@@ -75,8 +92,8 @@ int TThread::TerminateAll(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     QMutexLocker l(&gLiveLock);
     for (TThread* t : gLive) t->Terminate();
-    while (!gLive.empty() && !deadline.hasExpired()) gLiveChanged.wait(&gLiveLock, deadline);
-    return static_cast<int>(gLive.size());
+    while ((!gLive.empty() || gDying > 0) && !deadline.hasExpired()) gLiveChanged.wait(&gLiveLock, deadline);
+    return static_cast<int>(gLive.size()) + gDying;
 }
 
 int TThread::LiveCount() {

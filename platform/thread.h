@@ -8,6 +8,8 @@
 
 class QThread;
 
+// A derived class whose Execute uses its own members must stop the thread in its own destructor
+// (Terminate, then WaitFor) before those members go: the base destructor runs too late for that.
 class TThread {
 public:
     TThread();

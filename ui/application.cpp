@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -21,6 +22,7 @@ class QtApp : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* e) override {
+        QPointer<QObject> alive(receiver);  // a key handler may free the receiver
         try {
             if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && receiver->isWidgetType()) {
                 auto* ke = static_cast<QKeyEvent*>(e);
@@ -32,6 +34,7 @@ public:
                             return true;
                     }
                 }
+                if (!alive) return true;
             }
             return QApplication::notify(receiver, e);
         } catch (const std::exception& ex) {
@@ -119,13 +122,13 @@ void TApplication::Shutdown() {
     MainThread::BeginShutdown();
     int left = TThread::TerminateAll(3000);
     // Pool tasks only hand work over through Synchronize, which now returns at once.
-    QThreadPool::globalInstance()->waitForDone(3000);
+    bool poolDone = QThreadPool::globalInstance()->waitForDone(3000);
     // Forms go in reverse creation order, each told first (OnDestroy) while it is whole.
     for (int i = ComponentCount() - 1; i >= 0; --i)
         if (auto* f = dynamic_cast<TForm*>(Components(i))) f->BeforeDestruction();
     DestroyComponents();
     FMainForm = nullptr;
-    if (left > 0) {
+    if (left > 0 || !poolDone) {
         // A thread still blocked in a system call must not meet half-destroyed globals: leave now.
         std::fflush(stdout);
         std::fflush(stderr);

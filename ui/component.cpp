@@ -11,11 +11,13 @@ TComponent::TComponent(TComponent* AOwner) {
 TComponent::~TComponent() {
     FDestroying = true;
     DestroyComponents();
-    for (TComponent* other : FFreeNotifies) {
+    // A Notification may change the list (RemoveFreeNotification, freeing another): take one at a time.
+    while (!FFreeNotifies.empty()) {
+        TComponent* other = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
         other->ForgetNotify(this);
         other->Notification(this, TOperation::Remove);
     }
-    FFreeNotifies.clear();
     if (FOwner) FOwner->RemoveComponent(this);
 }
 

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ void TControl::SetBounds(float x, float y, float w, float h) {
     if (FAlign == TAlignLayout::Scale && !FAligning && !FScaleBase.isEmpty()) {
         // Code that moves a scaled control moves its design rectangle with it.
         TControl* p = ParentControl();
-        QRectF c = p ? p->ContentRect() : QRectF();
+        QRectF c = p ? p->AlignFrame() : QRectF();
         if (p && c.width() > 0 && c.height() > 0) {
             double sx = FScaleBase.width() / c.width(), sy = FScaleBase.height() / c.height();
             FScaleRect = QRectF((x - c.x()) * sx, (y - c.y()) * sy, w * sx, h * sy);
@@ -68,14 +70,46 @@ void TControl::SetBounds(float x, float y, float w, float h) {
 
 void TControl::SetBoundsInternal(const QRectF& r) {
     FAligning = true;
+    struct Reset {
+        bool& f;
+        ~Reset() { f = false; }
+    } reset{FAligning};
     SetBounds(float(r.x()), float(r.y()), float(r.width()), float(r.height()));
-    FAligning = false;
 }
 
 void TControl::ApplyGeometry() {
     int l = int(std::lround(FX)), t = int(std::lround(FY));
     int r = int(std::lround(FX + FW)), b = int(std::lround(FY + FH));
-    setGeometry(l, t, std::max(0, r - l), std::max(0, b - t));
+    int w = std::max(0, r - l), h = std::max(0, b - t);
+    if (!FClipChildren) {
+        // Grow over the children that stick out to the right or below; the mask keeps the rest
+        // of the grown area transparent to taps and paint.
+        for (TFmxObject* o : ChildList())
+            if (auto* c = dynamic_cast<TControl*>(o); c && c->FVisible) {
+                w = std::max(w, int(std::lround(c->FX + c->FW)));
+                h = std::max(h, int(std::lround(c->FY + c->FH)));
+            }
+    }
+    setGeometry(l, t, w, h);
+    if (!FClipChildren) UpdateMask();
+    if (TControl* p = ParentControl(); p && !p->FClipChildren) p->ChildExtentChanged();
+}
+
+void TControl::SetClipChildren(bool v) {
+    if (v == FClipChildren) return;
+    FClipChildren = v;
+    if (v) clearMask();
+    ApplyGeometry();
+}
+
+void TControl::ChildExtentChanged() { ApplyGeometry(); }
+
+void TControl::UpdateMask() {
+    QRegion region(0, 0, int(std::lround(FW)), int(std::lround(FH)));
+    for (TFmxObject* o : ChildList())
+        if (auto* c = dynamic_cast<TControl*>(o); c && c->FVisible) region += c->geometry();
+    if (region.boundingRect() == rect()) clearMask();
+    else setMask(region);
 }
 
 QRectF TControl::AbsoluteRect() const { return QRectF(LocalToAbsolute({0, 0}), QSizeF(FW, FH)); }
@@ -102,9 +136,10 @@ void TControl::SetAlign(TAlignLayout a) {
     TAlignLayout old = FAlign;
     FAlign = a;
     if (a == TAlignLayout::Scale) {
-        FScaleRect = BoundsRect();
         TControl* p = ParentControl();
-        if (FScaleBase.isEmpty() && p && p->FW > 0 && p->FH > 0) FScaleBase = p->ContentRect().size();
+        QRectF frame = p ? p->AlignFrame() : QRectF();
+        FScaleRect = BoundsRect().translated(-frame.topLeft());
+        if (FScaleBase.isEmpty() && frame.width() > 0 && frame.height() > 0) FScaleBase = frame.size();
     }
     if (old != TAlignLayout::None || a != TAlignLayout::None) ParentRealign();
 }
@@ -112,7 +147,8 @@ void TControl::SetAlign(TAlignLayout a) {
 void TControl::SetScaleBase(QSizeF s) {
     FScaleBase = s;
     if (FAlign == TAlignLayout::Scale) {
-        FScaleRect = BoundsRect();
+        TControl* p = ParentControl();
+        FScaleRect = BoundsRect().translated(p ? -p->AlignFrame().topLeft() : QPointF());
         ParentRealign();
     }
 }
@@ -144,6 +180,10 @@ void TControl::EndUpdateAll() {
     }
 }
 
+TUpdateAllScope::~TUpdateAllScope() {
+    MainThread::Guard("realign", [] { TControl::EndUpdateAll(); });
+}
+
 void TControl::RealignTree() {
     Realign();
     for (TFmxObject* o : ChildList())
@@ -160,17 +200,24 @@ void TControl::Realign() {
         return;
     }
     FInRealign = true;
+    // A layout that throws must not leave the control unable to realign again.
+    struct Reset {
+        TControl* c;
+        ~Reset() { c->FInRealign = c->FNeedsRealign = false; }
+    } reset{this};
     int rounds = 0;
     do {
         FNeedsRealign = false;
         DoRealign();
     } while (FNeedsRealign && ++rounds < 4);
-    FInRealign = false;
-    FNeedsRealign = false;
+}
+
+QRectF TControl::AlignFrame() const {
+    return ContentRect().adjusted(FPadding.Left, FPadding.Top, -FPadding.Right, -FPadding.Bottom);
 }
 
 void TControl::DoRealign() {
-    QRectF area = ContentRect().adjusted(FPadding.Left, FPadding.Top, -FPadding.Right, -FPadding.Bottom);
+    QRectF area = AlignFrame();
     const QRectF full = area;
     std::vector<TControl*> kids;
     for (TFmxObject* o : ChildList())
@@ -285,7 +332,8 @@ void TControl::SetVisible(bool v) {
     if (v == FVisible) return;
     FVisible = v;
     // A control without a parent stays a plain object: showing it must not open a window.
-    if (ParentControl() || dynamic_cast<TForm*>(this)) QWidget::setVisible(v);
+    if (parentWidget() || dynamic_cast<TForm*>(this)) QWidget::setVisible(v);
+    if (TControl* p = ParentControl(); p && !p->FClipChildren) p->ChildExtentChanged();
     if (FAlign != TAlignLayout::None) ParentRealign();
     if (v) Realign();
 }
@@ -333,12 +381,30 @@ void TControl::SetRotationAngle(float v) {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void TControl::SetHitTest(bool v) {
-    FHitTest = v;
-    UpdateMouseTransparency();
-}
+void TControl::SetHitTest(bool v) { FHitTest = v; }
 
-void TControl::UpdateMouseTransparency() { setAttribute(Qt::WA_TransparentForMouseEvents, !FHitTest); }
+// A control that does not hit-test lets the tap through to whatever lies below it, as if it were
+// not there: a sibling behind it or its parent. Its children still take their own taps (Qt's
+// transparency attribute would hide them too, so the press is handed on instead). The rest of the
+// press goes to the same receiver.
+void TControl::ForwardMouse(QMouseEvent* e) {
+    QWidget* target = FForward.data();
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick || !target) {
+        QWidget* win = window();
+        QPoint at = win->mapFromGlobal(e->globalPosition()).toPoint();
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        target = win->childAt(at);
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (!target) target = win;
+        FForward = target;
+    }
+    if (target == this) return e->ignore();
+    QMouseEvent copy(e->type(), target->mapFromGlobal(e->globalPosition()), e->scenePosition(),
+                     e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+    QCoreApplication::sendEvent(target, &copy);
+    if (e->type() == QEvent::MouseButtonRelease && !e->buttons()) FForward = nullptr;
+    e->accept();
+}
 
 void TControl::SetCanFocus(bool v) {
     FCanFocus = v;
@@ -373,8 +439,9 @@ void TControl::SetShowHint(bool v) {
 void TControl::FireGuarded(const std::function<void()>& fn) { MainThread::Guard("event", fn); }
 
 void TControl::Click() {
+    QPointer<QWidget> alive(this);  // a click handler may free its own control
     Fire(OnClick, this);
-    Fire(OnTap, this, QPointF(FW / 2, FH / 2));
+    if (alive) Fire(OnTap, this, QPointF(FW / 2, FH / 2));
 }
 
 bool TControl::DoGesture(const TGestureEventInfo& info) {
@@ -393,6 +460,7 @@ static TMouseButton ButtonOf(Qt::MouseButton b) {
 
 // Mouse coordinates of a host widget are translated into this control's coordinates.
 void TControl::mousePressEvent(QMouseEvent* e) {
+    if (!FHitTest) return ForwardMouse(e);
     if (!AbsoluteEnabled()) return e->ignore();
     if (e->button() == Qt::LeftButton) FPressed = true;
     QPointF p = e->position();
@@ -401,12 +469,14 @@ void TControl::mousePressEvent(QMouseEvent* e) {
 }
 
 void TControl::mouseMoveEvent(QMouseEvent* e) {
+    if (!FHitTest) return ForwardMouse(e);
     QPointF p = e->position();
     Fire(OnMouseMove, this, ShiftFromQt(e->modifiers(), e->buttons()), float(p.x()), float(p.y()));
     e->accept();
 }
 
 void TControl::mouseReleaseEvent(QMouseEvent* e) {
+    if (!FHitTest) return ForwardMouse(e);
     QPointF p = e->position();
     bool click = FPressed && e->button() == Qt::LeftButton && LocalRect().contains(p);
     FPressed = false;
@@ -416,6 +486,7 @@ void TControl::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TControl::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!FHitTest) return ForwardMouse(e);
     if (e->button() == Qt::LeftButton) {
         FPressed = true;
         Fire(OnDblClick, this);
@@ -436,6 +507,7 @@ void TControl::paintEvent(QPaintEvent*) {
     float o = AbsoluteOpacity();
     if (o <= 0) return;
     QPainter p(this);
+    if (!FClipChildren) p.setClipRect(QRectF(0, 0, FW, FH));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(o);
@@ -457,7 +529,6 @@ void TControl::ParentChanged() {
     QWidget::setParent(pc ? pc->ChildHost() : nullptr);
     ApplyGeometry();
     if (pc) QWidget::setVisible(FVisible);
-    UpdateMouseTransparency();
 }
 
 void TControl::ChildAdded(TFmxObject* child) {
@@ -465,6 +536,7 @@ void TControl::ChildAdded(TFmxObject* child) {
 }
 
 void TControl::ChildRemoved(TFmxObject* child) {
+    if (!FClipChildren) ChildExtentChanged();
     if (auto* c = dynamic_cast<TControl*>(child); c && c->FAlign != TAlignLayout::None) Realign();
 }
 

@@ -4,6 +4,7 @@
 // control, hit-testing, z-order as child order, and events as std::function.
 #include "ui/component.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QPainter;
@@ -100,8 +101,10 @@ public:
     const QString& StyleLookup() const { return FStyleLookup; }
     void SetStyleLookup(const QString& s) { FStyleLookup = s; }
     virtual void ApplyStyleLookup() {}
+    // False: child controls may stick out of this control's rectangle and stay visible and tappable
+    // there (the widget grows over them; only its own rectangle is painted and hit).
     bool ClipChildren() const { return FClipChildren; }
-    void SetClipChildren(bool v) { FClipChildren = v; }
+    void SetClipChildren(bool v);
     void Repaint() { update(); }
     TForm* Root() const;  // the form this control sits on
 
@@ -141,6 +144,8 @@ protected:
     virtual void Resized() {}
     // The rectangle inside which aligned children are laid out (local, before padding).
     virtual QRectF ContentRect() const { return LocalRect(); }
+    // ContentRect less the padding: where aligned children go (and Scale's design frame).
+    QRectF AlignFrame() const;
     // Positions the QWidget for a new float rectangle.
     virtual void ApplyGeometry();
     // Called after the children were laid out (a scroll box sizes its content here).
@@ -166,7 +171,8 @@ protected:
     // Fires an event handler inside the error boundary.
     template <class F, class... A>
     static void Fire(const F& handler, A&&... args) {
-        if (handler) FireGuarded([&] { handler(std::forward<A>(args)...); });
+        // A copy: the handler may free the object that holds it.
+        if (handler) FireGuarded([&, h = handler] { h(std::forward<A>(args)...); });
     }
     static void FireGuarded(const std::function<void()>& fn);
     void ParentRealign();  // the parent lays out again when this child's alignment matters
@@ -184,9 +190,12 @@ private:
     TTouchManager FTouch;
     bool FPressed = false;
     bool FInRealign = false, FNeedsRealign = false, FAligning = false;
+    QPointer<QWidget> FForward;  // where the current press of a control that does not hit-test went
     void SetBoundsInternal(const QRectF& r);
     void Restack();
-    void UpdateMouseTransparency();
+    void ForwardMouse(QMouseEvent* e);
+    void ChildExtentChanged();  // an unclipping parent follows its children
+    void UpdateMask();
     friend class TForm;
 };
 
@@ -198,6 +207,15 @@ public:
 
 protected:
     bool Paints() const override { return false; }
+};
+
+// Suspends realigns for a scope and catches up at its end, also when the scope is left by an
+// exception (a failed bitmap load during form creation must not leave every layout frozen).
+struct TUpdateAllScope {
+    TUpdateAllScope() { TControl::BeginUpdateAll(); }
+    ~TUpdateAllScope();
+    TUpdateAllScope(const TUpdateAllScope&) = delete;
+    TUpdateAllScope& operator=(const TUpdateAllScope&) = delete;
 };
 
 // Key code of the original framework for a Qt key.

@@ -57,7 +57,11 @@ void TForm::resizeEvent(QResizeEvent*) {
         SetBounds(X(), Y(), float(width()), float(height()));
 }
 
+void TForm::ApplyGeometry() { resize(int(std::lround(Width())), int(std::lround(Height()))); }
+
 void TForm::closeEvent(QCloseEvent* e) {
     e->accept();
+    FVisible = false;
+    FVisible = false;  // the window hides: Show must open it again
     if (Application && Application->MainForm() == this) Application->Terminate();
 }

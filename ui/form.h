@@ -48,6 +48,8 @@ protected:
     void Paint(QPainter& p) override;
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    // The window's place on the screen is the window manager's: only the size follows the floats.
+    void ApplyGeometry() override;
 
 private:
     TAlphaColor FFill = TAlphaColors::Black;

@@ -26,5 +26,6 @@ void TTimer::Update() {
 }
 
 void TTimer::Tick() {
-    if (OnTimer) MainThread::Guard("TTimer.OnTimer", [this] { OnTimer(this); });
+    // A copy: the handler may free this timer.
+    if (OnTimer) MainThread::Guard("TTimer.OnTimer", [this, h = OnTimer] { h(this); });
 }

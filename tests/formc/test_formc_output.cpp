@@ -132,11 +132,10 @@ TEST_F(FormcOutput, HeaderHasTypedFieldsInCreationOrder) {
 
 TEST_F(FormcOutput, SourceCreatesInFileOrderWithParentsAndProperties) {
     const QStringList expected = {
-        "TControl::BeginUpdateAll();",
+        "TUpdateAllScope update;",
         "Create_10_root(form);",
         "Create_20_login(form);",
         "ResolveReferences(form);",
-        "TControl::EndUpdateAll();",
         "form->SetName(u\"Form1\"_s);",
         "form->SetFill(TAlphaColor(0xFF112233u));",
         "MainLayout = Create<TLayout>(form, u\"MainLayout\", form);",

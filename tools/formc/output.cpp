@@ -70,9 +70,9 @@ std::string RenderSource(const Generated& g, const std::string& className, const
     for (const auto& h : headers) out += "#include \"" + h + "\"\n";
     out += "\nusing namespace Qt::StringLiterals;\n\n";
     out += kCreateHelpers;
-    out += "\nvoid " + className + "::CreateComponents(TForm* form) {\n    TControl::BeginUpdateAll();\n";
+    out += "\nvoid " + className + "::CreateComponents(TForm* form) {\n    TUpdateAllScope update;\n";
     for (const auto& f : g.files) out += "    " + f.name + "(form);\n";
-    out += "    ResolveReferences(form);\n    TControl::EndUpdateAll();\n}\n";
+    out += "    ResolveReferences(form);\n}\n";
     for (const auto& f : g.files) Body(out, className, f);
     Body(out, className, g.references);
     return out;

@@ -1,0 +1,203 @@
+// The local game server, driven by a plain socket: the protocol both ways, the scenario steps,
+// the log of what the client sent, one client after another, and a clean stop on SIGTERM.
+#include "platform/cp1251.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <memory>
+
+namespace {
+
+constexpr quint16 kPort = 26502;
+
+QString ServerPath() {
+#ifdef GAMESERVER_PATH
+    return QStringLiteral(GAMESERVER_PATH);
+#else
+    return qEnvironmentVariable("KORVALEND_BINARY_DIR") + QStringLiteral("/tools/gameserver/gameserver");
+#endif
+}
+
+QString DemoScenarioPath() {
+#ifdef GAMESERVER_DEMO_SCENARIO
+    return QStringLiteral(GAMESERVER_DEMO_SCENARIO);
+#else
+    return qEnvironmentVariable("KORVALEND_SOURCE_DIR") +
+           QStringLiteral("/tools/gameserver/scenarios/demo.txt");
+#endif
+}
+
+QByteArray Frame(const QString& tokenAndCommand) {
+    const QByteArray body = Cp1251::Encode(tokenAndCommand);
+    return QByteArray::number(body.size()) + '|' + body;
+}
+
+class GameServerTest : public testing::Test {
+protected:
+    void TearDown() override {
+        if (FServer && FServer->state() != QProcess::NotRunning) {
+            FServer->kill();
+            FServer->waitForFinished();
+        }
+    }
+    // Starts the server on address with the scenario text; waits until it listens.
+    bool Start(const QString& address, const QByteArray& scenario) {
+        const QString path = FDir.filePath(QStringLiteral("scenario.txt"));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(scenario) != scenario.size()) return false;
+        f.close();
+        return StartWith({QStringLiteral("--listen"), address, QStringLiteral("--scenario"), path}) &&
+               WaitFor([this] { return Log().contains(QStringLiteral("listening")); });
+    }
+    bool StartWith(QStringList args) {
+        args << QStringLiteral("--log") << LogPath();
+        FServer = std::make_unique<QProcess>();
+        FServer->setProcessChannelMode(QProcess::MergedChannels);
+        FServer->start(ServerPath(), args);
+        return FServer->waitForStarted();
+    }
+    QString LogPath() const { return FDir.filePath(QStringLiteral("server.log")); }
+    QString Log() const {
+        QFile f(LogPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QStringList Received() const {
+        QStringList out;
+        for (const QString& line : Log().split(u'\n'))
+            if (line.startsWith(QStringLiteral("recv "))) out << line.mid(5);
+        return out;
+    }
+    // Reads from the socket until it holds at least n bytes or is closed.
+    static QByteArray ReadAtLeast(QTcpSocket& s, qsizetype n, QByteArray& got) {
+        WaitFor([&] {
+            got += s.readAll();
+            return got.size() >= n || s.state() == QAbstractSocket::UnconnectedState;
+        });
+        got += s.readAll();
+        return got;
+    }
+    QTemporaryDir FDir;
+    std::unique_ptr<QProcess> FServer;
+};
+
+}  // namespace
+
+// The demo: greeting, key line, login, system message; the log shows the client's bytes.
+TEST_F(GameServerTest, DemoScenarioAnswersTheLogin) {
+    QFile demo(DemoScenarioPath());
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(Start(QStringLiteral("127.0.0.31"), demo.readAll()));
+
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.31"), kPort);
+    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    const QString login = QStringLiteral("0|Login||1.0.2|Вася|p=;|");
+    client.write(QByteArray("15|Platform|MacOS|") + Frame(login));
+
+    QByteArray got;
+    const QByteArray message =
+        Cp1251::Encode(QStringLiteral("0|SYSTEMMESSAGE|* Добро пожаловать на локальный сервер Korvalend *|"));
+    const QByteArray expected = "KEY|8|" + QByteArray::number(message.size()) + '|' + message;
+    EXPECT_EQ(ReadAtLeast(client, expected.size(), got), expected);
+    ASSERT_TRUE(
+        WaitFor([&] { return Log().contains(QStringLiteral("\nsent ") + Cp1251::Decode(expected.mid(6))); }));
+    EXPECT_EQ(Received(), QStringList({QStringLiteral("15|Platform|MacOS|"),
+                                       QString::number(login.size()) + u'|' + login}));
+}
+
+// Raw bytes go out as written, "close" ends the connection cleanly, and the next client is
+// served from the first step again.
+TEST_F(GameServerTest, RawBytesCloseAndTheNextClient) {
+    ASSERT_TRUE(Start(
+        QStringLiteral("127.0.0.32"),
+        "# broken input for the pump\nexpect greeting\nsend raw 12|ab\\x00\\\\\xD0\x96\nwait 10\nclose\n"));
+    for (int round = 0; round < 2; ++round) {
+        QTcpSocket client;
+        client.connectToHost(QStringLiteral("127.0.0.32"), kPort);
+        ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+        client.write("15|Platform|MacOS|");
+        QByteArray got;
+        ReadAtLeast(client, 1000, got);  // until the server closes
+        EXPECT_EQ(got, QByteArray("12|ab\0\\\xC6", 8)) << "round " << round;
+        EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+        EXPECT_NE(client.error(), QAbstractSocket::SocketTimeoutError);
+    }
+    EXPECT_TRUE(Log().contains(QStringLiteral("sent 12|ab\\x00\\\\Ж")));
+    EXPECT_EQ(Log().count(QStringLiteral("\nend\n")), 2);
+}
+
+// An expectation skips frames that do not match; one that is never met ends the session as
+// failed, and the server goes on to the next client.
+TEST_F(GameServerTest, ExpectationsMatchExactlyOrByPrefix) {
+    ASSERT_TRUE(Start(QStringLiteral("127.0.0.33"),
+                      "timeout 300\nexpect frame Ping|\nsend key 2\nexpect prefix Chat|\nsend saad\nexpect "
+                      "frame Never|\n"));
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.33"), kPort);
+    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write(Frame(QStringLiteral("0|Ping|x|")) + Frame(QStringLiteral("0|Ping|")) +
+                 Frame(QStringLiteral("-7|Chat|hi|")));
+    QByteArray got;
+    ReadAtLeast(client, 1000, got);
+    EXPECT_EQ(got, QByteArray("KEY|2|SAAD|"));
+    EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState) << "the failed expectation closes";
+    EXPECT_TRUE(Log().contains(QStringLiteral("fail line 6: timed out")));
+    EXPECT_EQ(Received(), QStringList({QStringLiteral("9|0|Ping|x|"), QStringLiteral("7|0|Ping|"),
+                                       QStringLiteral("11|-7|Chat|hi|")}));
+}
+
+TEST_F(GameServerTest, LengthThatIsNoNumberIsLoggedAndDropped) {
+    ASSERT_TRUE(Start(QStringLiteral("127.0.0.34"), "expect greeting\n"));
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.34"), kPort);
+    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write("abc|Platform|\r\n");
+    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(Log().contains(QStringLiteral("bad abc|Platform|\\r\\n")));
+}
+
+TEST_F(GameServerTest, BadScenarioIsRefusedWithItsLine) {
+    const QString path = FDir.filePath(QStringLiteral("bad.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("expect greeting\nsend nothing\n");
+    f.close();
+    struct Case {
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("--listen"), QStringLiteral("127.0.0.35"), QStringLiteral("--scenario"), path},
+         path + QStringLiteral(":2: send takes")},
+        {{QStringLiteral("--listen"), QStringLiteral("127.0.0.35"), QStringLiteral("--scenario"),
+          path + QStringLiteral(".missing")},
+         QStringLiteral("cannot open")},
+        {{QStringLiteral("--listen"), QStringLiteral("nowhere"), QStringLiteral("--scenario"), path},
+         QStringLiteral("--listen needs an IP address")},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(ServerPath(), c.args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(c.message)) << c.message.toStdString();
+    }
+}
+
+TEST_F(GameServerTest, SigtermStopsCleanly) {
+    ASSERT_TRUE(Start(QStringLiteral("127.0.0.36"), "expect greeting\n"));
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.36"), kPort);
+    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    FServer->terminate();
+    ASSERT_TRUE(FServer->waitForFinished(10000));
+    EXPECT_EQ(FServer->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FServer->exitCode(), 0);
+    EXPECT_TRUE(Log().endsWith(QStringLiteral("stopped\n")));
+}

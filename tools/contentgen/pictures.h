@@ -1,0 +1,23 @@
+#pragma once
+// Placeholder pictures in the client's dark style: plain, legible, each telling what it stands for.
+#include "tools/contentgen/catalog.h"
+
+#include <QImage>
+#include <QString>
+
+namespace pictures {
+
+QImage ItemTile(int id);  // "<id>.jpg": a tile with the item id
+QImage EmptySlot();       // "0.jpg"
+QImage Location(const catalog::Location& location);
+QImage Boss(const catalog::Boss& boss);
+QImage BarBackground();                          // "Fon-point-bar.jpg"
+QImage Bar(QRgb colour);                         // the experience, health and mana bars
+QImage TargetPlate();                            // "Target.jpg"
+QImage Cooldown();                               // "CDEffect.jpg"
+QImage Mark(bool yes);                           // "Yes.png", "No.png"
+QImage Popup(const QString& word, QRgb colour);  // "hit.png" and the other hit pop-ups
+QImage ShopSheet();                              // "Shop22.jpg"
+QImage FormPicture(const QString& name);         // a picture stored in the form, by its file name
+
+}  // namespace pictures

@@ -1,0 +1,98 @@
+// gameserver: a local game server that plays a scenario to each client, one client at a time,
+// until SIGTERM or SIGINT. Usage and the scenario format: docs/gameserver.md.
+#include "tools/gameserver/log.h"
+#include "tools/gameserver/scenario.h"
+#include "tools/gameserver/session.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int gSignalFds[2] = {-1, -1};
+
+void OnSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gSignalFds[1], &c, 1);
+}
+
+int Usage(const QString& why) {
+    std::fprintf(stderr, "gameserver: %s\n", qPrintable(why));
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local game server playing a scenario."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("listen"), QStringLiteral("Loopback address to listen on."),
+         QStringLiteral("address")},
+        {QStringLiteral("port"), QStringLiteral("Port (default 26502)."), QStringLiteral("port"),
+         QStringLiteral("26502")},
+        {QStringLiteral("scenario"), QStringLiteral("Scenario file."), QStringLiteral("file")},
+        {QStringLiteral("log"), QStringLiteral("Log file (default: standard output)."),
+         QStringLiteral("file")},
+    });
+    parser.process(app);
+
+    QHostAddress address;
+    if (!address.setAddress(parser.value(QStringLiteral("listen"))))
+        return Usage(QStringLiteral("--listen needs an IP address"));
+    bool ok = false;
+    const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
+    if (!ok || port == 0 || port > 65535)
+        return Usage(QStringLiteral("--port needs a number from 1 to 65535"));
+    if (!parser.isSet(QStringLiteral("scenario"))) return Usage(QStringLiteral("--scenario is required"));
+    QList<Step> steps;
+    QString error;
+    if (!LoadScenario(parser.value(QStringLiteral("scenario")), steps, error)) return Usage(error);
+    if (!ServerLog::Open(parser.value(QStringLiteral("log"))))
+        return Usage(QStringLiteral("cannot open the log"));
+
+    // Signals reach the event loop through a socket pair, so that shut-down is an ordinary event.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalFds) != 0)
+        return Usage(QStringLiteral("socketpair"));
+    QSocketNotifier signalNotifier(gSignalFds[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+
+    QTcpServer server;
+    if (!server.listen(address, quint16(port))) {
+        std::fprintf(stderr, "gameserver: cannot listen on %s:%u: %s\n", qPrintable(address.toString()), port,
+                     qPrintable(server.errorString()));
+        return 1;
+    }
+    ServerLog::Line(QStringLiteral("listening %1:%2").arg(address.toString()).arg(port));
+
+    std::unique_ptr<Session> current;
+    std::function<void()> next = [&] {
+        if (current || !server.hasPendingConnections()) return;
+        current = std::make_unique<Session>(server.nextPendingConnection(), steps, [&] {
+            current.reset();
+            next();
+        });
+    };
+    QObject::connect(&server, &QTcpServer::newConnection, &app, next);
+    const int rc = app.exec();
+    current.reset();
+    ServerLog::Line(QStringLiteral("stopped"));
+    return rc;
+}

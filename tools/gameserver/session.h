@@ -1,0 +1,43 @@
+#pragma once
+// One client connection playing the scenario from its first step. Received greetings and frames
+// are logged as they arrive and queued; an expectation takes queued items in order, skipping those
+// that do not match, until one matches or its time-out ends the session as failed.
+#include "tools/gameserver/scenario.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class QTcpSocket;
+
+class Session {
+public:
+    Session(QTcpSocket* socket, const QList<Step>& steps, std::function<void()> onEnd);
+    ~Session();
+
+private:
+    struct Item {
+        bool greeting;
+        QByteArray command;  // a frame's text after its token, or the greeting's text after its length
+    };
+    void Run();
+    void OnReadyRead();
+    void OnDisconnected();
+    void Fail(const QString& why);
+    bool TakeMatch(const Step& step);
+    void End();
+
+    QTcpSocket* FSocket;
+    QList<Step> FSteps;
+    std::function<void()> FOnEnd;
+    int FIndex = 0;
+    bool FWaiting = false;  // a wait or an expectation is pending on FTimer
+    bool FClientGone = false;
+    bool FEnded = false;
+    QByteArray FBuffer;
+    std::deque<Item> FItems;
+    QTimer FTimer;
+};
