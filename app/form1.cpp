@@ -1,7 +1,16 @@
 #include "app/form1.h"
 
+#include "game/state.h"
+#include "net/connection.h"
+#include "platform/launchedapps.h"
+#include "ui/actions.h"
+#include "ui/application.h"
+#include "ui/button.h"
 #include "ui/messages.h"
+#include "ui/multiview.h"
 #include "ui/shapes.h"
+#include "ui/splitter.h"
+#include "ui/strings.h"
 #include "ui/timer.h"
 
 #include <QRandomGenerator>
@@ -18,13 +27,36 @@ TForm1::~TForm1() { BeforeDestruction(); }
 void TForm1::BindHandlers() {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
     Timer4->OnTimer = [this](TObject* s) { Timer4Timer(s); };
+    for (TControl* dimmer : {static_cast<TControl*>(BackGround), static_cast<TControl*>(BackGroundInventory),
+                             static_cast<TControl*>(Rectangle3)})
+        dimmer->OnClick = [this](TObject* s) { BackGroundClick(s); };
+    Button102->OnClick = [this](TObject* s) { Button102Click(s); };
+    Button104->OnClick = [this](TObject* s) { Button104Click(s); };
+    GoToLogin->OnExecute = [this](TObject* s) { GoToLoginExecute(s); };
+    GoToRegister->OnExecute = [this](TObject* s) { GoToRegisterExecute(s); };
 }
 
+void CollectLaunchedApps(QStringList& list) { LaunchedApps::Collect(list); }
+
 void TForm1::FormCreate(TObject*) {
+    // Only one copy runs: this one counts itself.
+    QStringList apps;
+    CollectLaunchedApps(apps);
+    int count = 0;
+    for (const QString& id : apps)
+        if (id.contains(QStringLiteral("Korvalend"), Qt::CaseSensitive)) ++count;
+    if (count >= 2) Application->Terminate();
+
     SetVisible(true);
     VKAutoShowMode = TVKAutoShowMode::Always;  // read by nothing on the desktop
     LoadScreen->SetVisible(false);
+    MainMenu->SetVisible(false);
+    Login->SetVisible(false);
+    if (!ItemNames) ItemNames = new TStringList;
+    Splitter1->SetAutoCapture(true);
+    SendLock();  // the send lock exists before any connection thread
 }
 
 void TForm1::FormDestroy(TObject*) {}
@@ -33,4 +65,22 @@ void TForm1::Timer4Timer(TObject*) {
     Timer4->SetEnabled(false);
     // Seeded once: hit and miss sounds and pop-up offsets draw from it.
     std::srand(QRandomGenerator::system()->generate());
+    EnterToGame();
+}
+
+void TForm1::BackGroundClick(TObject*) {
+    SelectedId = -1;
+    MoveMode = false;
+    for (TControl* c : {static_cast<TControl*>(SlotDialog), static_cast<TControl*>(Areyousure),
+                        static_cast<TControl*>(AucFilter), static_cast<TControl*>(AucBuyFilter),
+                        static_cast<TControl*>(AddToAuc), static_cast<TControl*>(BackGround),
+                        static_cast<TControl*>(Panel21), static_cast<TControl*>(Panel22)})
+        c->SetVisible(false);
+    // The trade window stays until the server's answer closes it.
+    if (Trade->Visible()) Net::SendCommand(QStringLiteral("ExitTrade|"));
+}
+
+void TForm1::CloseSideMenus() {
+    if (RightMenu->IsShowed()) RightMenu->HideMaster();
+    if (LeftMenu->IsShowed()) LeftMenu->HideMaster();
 }

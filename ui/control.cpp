@@ -108,7 +108,7 @@ void TControl::UpdateMask() {
     QRegion region(0, 0, int(std::lround(FW)), int(std::lround(FH)));
     for (TFmxObject* o : ChildList())
         if (auto* c = dynamic_cast<TControl*>(o); c && c->FVisible) region += c->geometry();
-    if (region.boundingRect() == rect()) clearMask();
+    if (region == QRegion(rect())) clearMask();
     else setMask(region);
 }
 
@@ -390,20 +390,28 @@ void TControl::SetHitTest(bool v) { FHitTest = v; }
 void TControl::ForwardMouse(QMouseEvent* e) {
     QWidget* target = FForward.data();
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick || !target) {
+        // Look past every control at the point that does not hit-test, not just this one: two such
+        // controls above each other would otherwise hand the press back and forth for ever.
         QWidget* win = window();
         QPoint at = win->mapFromGlobal(e->globalPosition()).toPoint();
-        setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        target = win->childAt(at);
-        setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        if (!target) target = win;
+        std::vector<QWidget*> passed;
+        target = this;
+        for (auto* c = this; c && c != win && !c->FHitTest; c = dynamic_cast<TControl*>(target)) {
+            c->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            passed.push_back(c);
+            target = win->childAt(at);
+            if (!target) target = win;
+        }
+        for (QWidget* w : passed) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         FForward = target;
     }
     if (target == this) return e->ignore();
     QMouseEvent copy(e->type(), target->mapFromGlobal(e->globalPosition()), e->scenePosition(),
                      e->globalPosition(), e->button(), e->buttons(), e->modifiers());
-    QCoreApplication::sendEvent(target, &copy);
+    // Forget the receiver first: the click handler may free this control.
     if (e->type() == QEvent::MouseButtonRelease && !e->buttons()) FForward = nullptr;
     e->accept();
+    QCoreApplication::sendEvent(target, &copy);
 }
 
 void TControl::SetCanFocus(bool v) {

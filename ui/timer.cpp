@@ -20,8 +20,15 @@ void TTimer::SetEnabled(bool v) {
     Update();
 }
 
+void TTimer::SetIdle(bool idle) {
+    if (idle == FIdle) return;
+    FIdle = idle;
+    if (!idle && FTimer.isActive()) return;
+    Update();
+}
+
 void TTimer::Update() {
-    if (FEnabled && FInterval > 0) FTimer.start(FInterval);
+    if (FEnabled && !FIdle && FInterval > 0) FTimer.start(FInterval);
     else FTimer.stop();
 }
 

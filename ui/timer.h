@@ -16,6 +16,11 @@ public:
     void SetEnabled(bool v);
     TNotifyEvent OnTimer;
 
+    // An idle timer stays Enabled but does not tick until it is woken: a 1 ms timer with nothing
+    // to do costs no processor time then. Waking a running timer leaves its rhythm alone.
+    bool Idle() const { return FIdle; }
+    void SetIdle(bool idle);
+
     // Runs one tick now (tests; the tick is the same code path the timer takes).
     void Tick();
 
@@ -23,5 +28,6 @@ private:
     QTimer FTimer;
     int FInterval = 1000;
     bool FEnabled = true;
+    bool FIdle = false;
     void Update();
 };

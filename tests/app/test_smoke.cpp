@@ -171,6 +171,47 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
     }
 }
 
+// Each option is seen in the picture: a pair of runs that must give the same or different pictures.
+TEST_F(ShootTool, OptionsChangeWhatThePictureShows) {
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString redFile = home.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(redFile));
+    struct Case {
+        const char* name;
+        QStringList first, second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"start-up hides the loading screen, the main screen and the login",
+         {},
+         {"--hide", "LoadScreen", "MainMenu", "Login"},
+         true},
+        {"--show brings a start-up screen back", {}, {"--show", "LoadScreen"}, false},
+        {"--hide comes after --show", {}, {"--show", "MainMenu", "--hide", "MainMenu"}, true},
+        {"--open slides the drawer in",
+         {"--show", "MainMenu"},
+         {"--show", "MainMenu", "--open", "LeftMenu"},
+         false},
+        {"--load fills the picture",
+         {"--show", "LesGremlinov"},
+         {"--show", "LesGremlinov", "--load", "Image1=" + redFile},
+         false},
+    };
+    const QString png2 = home.filePath(QStringLiteral("shot2.png"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShootRun a = RunShoot(home, QStringList{"--out", png} + c.first);
+        ASSERT_EQ(a.ExitCode, 0) << a.Err.toStdString();
+        const ShootRun b = RunShoot(home, QStringList{"--out", png2} + c.second);
+        ASSERT_EQ(b.ExitCode, 0) << b.Err.toStdString();
+        const QImage first(png), second(png2);
+        ASSERT_FALSE(first.isNull());
+        ASSERT_FALSE(second.isNull());
+        EXPECT_EQ(first == second, c.same);
+    }
+}
+
 // The content folder is reached through a link in a temporary home; removing that home must
 // leave the caller's files alone.
 TEST_F(ShootTool, LeavesTheContentFolderItReadAlone) {

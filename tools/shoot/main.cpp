@@ -1,17 +1,23 @@
 // shoot: creates the main form offscreen, shows the named components and writes the form's picture.
-// The form's timers are stopped before any event is served, so the start-up tick never runs.
+// The form's timers are stopped before any event is served, so the start-up tick never runs; the
+// screens that start-up hides are hidden here instead.
 #include "app/form1.h"
 #include "platform/exceptions.h"
 #include "tools/shoot/options.h"
 #include "ui/application.h"
+#include "ui/image.h"
+#include "ui/multiview.h"
+#include "ui/shapes.h"
 #include "ui/timer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -45,6 +51,8 @@ public:
     ~DataHome() {
         if (FLinked) QFile::remove(FLink);
     }
+    // The content folder as the program sees it.
+    QString DataFolder() const { return FLink; }
     bool Prepare(const QString& dataDir) {
         if (!FHome.isValid()) {
             Say(QStringLiteral("cannot make a temporary folder"));
@@ -75,21 +83,70 @@ private:
     bool FLinked = false;
 };
 
-// Makes a control and every ancestor visible; fails for a missing name or a non-control.
-bool ShowComponent(const QString& name) {
+// The component of that name as a T; says why and gives null when there is none.
+template <class T>
+T* FindAs(const QString& name, const char* what) {
     TComponent* c = FindAnywhere(Application, name);
-    auto* control = dynamic_cast<TControl*>(c);
-    if (!control) {
-        Say(c ? QStringLiteral("%1 is a %2, not a control").arg(name, c->ClassName())
+    auto* typed = dynamic_cast<T*>(c);
+    if (!typed)
+        Say(c ? QStringLiteral("%1 is a %2, not a %3").arg(name, c->ClassName(), QLatin1String(what))
               : QStringLiteral("no component named %1").arg(name));
-        return false;
-    }
+    return typed;
+}
+
+// Makes a control and every ancestor visible.
+bool ShowComponent(const QString& name) {
+    auto* control = FindAs<TControl>(name, "control");
+    if (!control) return false;
     for (TFmxObject* o = control; o; o = o->Parent())
         if (auto* ctl = dynamic_cast<TControl*>(o)) ctl->SetVisible(true);
     return true;
 }
 
-int Shoot(const ShootOptions& o) {
+bool HideComponent(const QString& name) {
+    auto* control = FindAs<TControl>(name, "control");
+    if (control) control->SetVisible(false);
+    return control != nullptr;
+}
+
+// A bare or relative file name is taken in the content folder, as the game's own loads are.
+bool LoadPicture(const QString& image, const QString& file, const QString& dataFolder) {
+    auto* target = FindAs<TImage>(image, "TImage");
+    if (!target) return false;
+    const QString path = QFileInfo(file).isRelative() ? QDir(dataFolder).filePath(file) : file;
+    try {
+        target->LoadFromFile(path);
+    } catch (const std::exception& e) {
+        Say(QStringLiteral("--load %1: %2").arg(image, ExceptionText(e)));
+        return false;
+    }
+    return true;
+}
+
+// Enables the drawer, opens it and serves events until its slide has ended (bounded).
+bool OpenDrawer(const QString& name) {
+    auto* drawer = FindAs<TMultiView>(name, "TMultiView");
+    if (!drawer) return false;
+    bool shown = false;
+    QEventLoop loop;
+    const TNotifyEvent previous = drawer->OnShown;
+    drawer->OnShown = [&](TObject* s) {
+        shown = true;
+        loop.quit();
+        if (previous) previous(s);
+    };
+    drawer->SetEnabled(true);
+    drawer->ShowMaster();
+    if (!shown) {
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    drawer->OnShown = previous;
+    if (!shown) Say(QStringLiteral("--open %1: the drawer did not finish opening").arg(name));
+    return shown;
+}
+
+int Shoot(const ShootOptions& o, const QString& dataFolder) {
     int reported = 0;
     Application->OnException = [&](const QString& text) {
         ++reported;
@@ -108,11 +165,24 @@ int Shoot(const ShootOptions& o) {
         Form1->SetClientWidth(o.Size.width());
         Form1->SetClientHeight(o.Size.height());
     }
+    // Form creation hides these before anything is shown; a --show of them or of their content
+    // shows them again.
+    Form1->LoadScreen->SetVisible(false);
+    Form1->MainMenu->SetVisible(false);
+    Form1->Login->SetVisible(false);
     for (const QString& name : o.Show)
         if (!ShowComponent(name)) return 1;
+    for (const QString& name : o.Hide)
+        if (!HideComponent(name)) return 1;
+    for (const auto& [image, file] : o.Load)
+        if (!LoadPicture(image, file, dataFolder)) return 1;
     Form1->SetVisible(true);
     // A few rounds serve the posted layout and paint events; no timer is left to fire.
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    if (!o.Open.isEmpty()) {
+        if (!OpenDrawer(o.Open)) return 1;
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
     const QPixmap picture = Form1->grab();
     if (picture.isNull() || !picture.save(o.Out, "PNG")) {
         Say(QStringLiteral("cannot write %1").arg(o.Out));
@@ -150,7 +220,7 @@ int main(int argc, char** argv) {
     {
         TApplication app(argc, argv);
         app.Initialize();
-        rc = Shoot(options);
+        rc = Shoot(options, dataHome.DataFolder());
     }
     return rc;
 }

@@ -3,9 +3,14 @@
 #include <QRegularExpression>
 
 const char* const kShootUsage =
-    "usage: shoot --out FILE.png [--show NAME...] [--size WxH] [--data DIR]\n"
+    "usage: shoot --out FILE.png [--show NAME...] [--hide NAME...] [--open DRAWER]\n"
+    "             [--load IMAGE=FILE...] [--size WxH] [--data DIR]\n"
     "  --out   the PNG to write\n"
-    "  --show  components to make visible, with their ancestors (repeatable)\n"
+    "  --show  components to make visible, with their ancestors (repeatable); the start-up\n"
+    "          state (LoadScreen, MainMenu and Login hidden) applies first\n"
+    "  --hide  controls to hide after the shown ones (repeatable)\n"
+    "  --open  a side drawer (LeftMenu or RightMenu) to enable and open\n"
+    "  --load  loads a picture file into the TImage of that name (repeatable)\n"
     "  --size  client size of the form, e.g. 356x599 (default: the form's own)\n"
     "  --data  content folder to read (default: a private empty folder)\n";
 
@@ -23,6 +28,12 @@ QSize ParseSize(const QString& text) {
     if (w < 1 || h < 1 || w > 10000 || h > 10000)
         Fail(QStringLiteral("--size %1: each side from 1 to 10000").arg(text));
     return {w, h};
+}
+
+QPair<QString, QString> ParseLoad(const QString& text) {
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (eq <= 0 || eq == text.size() - 1) Fail(QStringLiteral("--load wants IMAGE=FILE, got '%1'").arg(text));
+    return {text.left(eq), text.mid(eq + 1)};
 }
 
 }  // namespace
@@ -44,9 +55,17 @@ ShootOptions ParseShootOptions(const QStringList& args) {
             o.Size = ParseSize(value());
         } else if (a == QLatin1String("--data")) {
             o.DataDir = value();
-        } else if (a == QLatin1String("--show")) {
-            o.Show << value();
-            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) o.Show << args[++i];
+        } else if (a == QLatin1String("--show") || a == QLatin1String("--hide")) {
+            QStringList& names = a == QLatin1String("--show") ? o.Show : o.Hide;
+            names << value();
+            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) names << args[++i];
+        } else if (a == QLatin1String("--open")) {
+            if (!o.Open.isEmpty()) Fail(QStringLiteral("--open is given once"));
+            o.Open = value();
+        } else if (a == QLatin1String("--load")) {
+            o.Load << ParseLoad(value());
+            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--")))
+                o.Load << ParseLoad(args[++i]);
         } else {
             Fail(QStringLiteral("unknown argument '%1'").arg(a));
         }

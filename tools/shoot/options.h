@@ -1,15 +1,20 @@
 #pragma once
 // Command line of the screenshot tool.
+#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <stdexcept>
 
 struct ShootOptions {
-    QString Out;       // the PNG to write
-    QStringList Show;  // components made visible, with their ancestors
-    QSize Size;        // client size; invalid: the form's own
-    QString DataDir;   // the content folder to use; empty: a private empty one
+    QString Out;                            // the PNG to write
+    QStringList Show;                       // components made visible, with their ancestors
+    QStringList Hide;                       // controls hidden after the shown ones
+    QString Open;                           // a side drawer to open; empty: none
+    QVector<QPair<QString, QString>> Load;  // TImage name, picture file
+    QSize Size;                             // client size; invalid: the form's own
+    QString DataDir;                        // the content folder to use; empty: a private empty one
     bool Help = false;
 };
 

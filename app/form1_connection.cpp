@@ -1,0 +1,151 @@
+// The connection as the main form sees it: starting it, its four events, the receive pump and
+// the start of play.
+#include "app/form1.h"
+
+#include "game/state.h"
+#include "net/connection.h"
+#include "net/frames.h"
+#include "platform/credentials.h"
+#include "platform/documents.h"
+#include "platform/inifile.h"
+#include "ui/actions.h"
+#include "ui/edit.h"
+#include "ui/multiview.h"
+#include "ui/popupbox.h"
+#include "ui/shapes.h"
+#include "ui/switch.h"
+#include "ui/text.h"
+#include "ui/timer.h"
+
+namespace {
+// The one credential-store entry of the program.
+const QString kPasswordAccount = QStringLiteral("saved-password");
+QString SettingsPath() { return Documents::PathOf(QStringLiteral("Settings.ini")); }
+}  // namespace
+
+void TForm1::StartConnection() {
+    Text60->SetText(QStringLiteral("Подключение к серверу..."));
+    LoadScreen->SetVisible(true);
+    LoadScreen->BringToFront();
+    Net::LastNetError.clear();
+    // An older connection that still runs is closed first: two live connections would feed one
+    // receive buffer, and the old one's disconnection would end the new session.
+    Net::CloseConnection();
+    auto* thread = new TClientThread;
+    Net::ClientThread = thread;
+    thread->OnConnected = [this](TClientThread* s) { OnConnected(s); };
+    thread->OnDisconnected = [this](TClientThread* s) { OnDisconnected(s); };
+    thread->OnData = [this](TClientThread* s, const QString& d) { OnData(s, d); };
+    thread->OnError = [this](TClientThread* s, const Exception& e) { OnError(s, e); };
+    thread->Start();
+}
+
+void TForm1::OnConnected(TClientThread* Sender) {
+    if (Sender != Net::ClientThread) return;  // a connection replaced since
+    Timer1->SetEnabled(true);
+    Timer2->SetEnabled(true);
+    Sender->SendData(Frames::Greeting);
+    if (Net::RegistrationMode) {
+        Net::SendCommand(Frames::RegistrationLine(Edit5->Text(), PopupBox1->ItemIndex() + 1, Edit6->Text(),
+                                                  Edit7->Text(), Edit9->Text()));
+    } else if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty()) {
+        Login->SetVisible(false);
+        Text60->SetText(QStringLiteral("Вход в игру..."));
+        LoadScreen->SetVisible(true);
+        Net::SendCommand(Frames::LoginLine(Edit1->Text(), Edit2->Text()));
+    } else {
+        SelectedId = -1;
+        MoveMode = false;
+        Login->SetVisible(true);
+        for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(Areyousure),
+                            static_cast<TControl*>(SlotDialog), static_cast<TControl*>(AucFilter)})
+            c->SetVisible(false);
+        LeftMenu->SetEnabled(false);
+        RightMenu->SetEnabled(false);
+        MainMenu->SetVisible(false);
+        RegisterMenu->SetVisible(false);
+        CloseSideMenus();
+    }
+}
+
+void TForm1::OnData(TClientThread* Sender, const QString& AData) {
+    if (Sender != Net::ClientThread) return;
+    Net::Pump.ReceiveBuffer += AData;
+    Timer1->SetIdle(false);
+}
+
+void TForm1::OnError(TClientThread* Sender, const Exception& AException) {
+    if (Sender != Net::ClientThread) return;
+    if (AException.ClassName().toUpper() != u"EIDCONNCLOSEDGRACEFULLY") Net::LastNetError = AException.Message();
+}
+
+void TForm1::OnDisconnected(TClientThread* Sender) {
+    // A replaced connection only cleans up after itself: the current one keeps its screens.
+    if (Sender != Net::ClientThread) return;
+    Net::ClientThread = nullptr;
+    Net::Pump.ClearForDisconnect();
+    Timer1->SetEnabled(false);
+    Timer2->SetEnabled(false);
+    if (Net::RegistrationMode) {
+        Net::RegistrationMode = false;
+        GoToRegister->Execute();
+    } else {
+        GoToLogin->Execute();
+    }
+    if (!Net::LastNetError.isEmpty())
+        ShowNotice(QStringLiteral("Соединение с сервером прервано: \r\n") + Net::LastNetError,
+                   [this] { HideBackground(); }, QStringLiteral("Хорошо"));
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    QString payload;
+    switch (PumpStep(Net::Pump, payload)) {
+        case TPumpEvent::SuspiciousActivity:
+            Login->SetVisible(true);
+            LoadScreen->SetVisible(false);
+            ShowNotice(QStringLiteral("Обнаружена подозрительная активность (например: много раз введен неверно "
+                                      "пароль, слишком много подключений и т.д.).\r\nПопробуйте зайти в игру чуть "
+                                      "позже (минут через 15)."),
+                       [this] { HideBackground(); }, QStringLiteral("Я понял"));
+            break;
+        case TPumpEvent::Frame:
+            HandleServerMessage(payload);
+            break;
+        default:
+            break;
+    }
+    // Nothing left to cut: the pump rests until the next received text wakes it.
+    if (Net::Pump.ReceiveBuffer.isEmpty()) Timer1->SetIdle(true);
+}
+
+void TForm1::HandleServerMessage(const QString&) {}
+
+void TForm1::EnterToGame() {
+    CurrencyString.clear();
+    CloseSideMenus();
+    Login->SetVisible(false);
+    RegisterMenu->SetVisible(false);
+    MainMenu->SetVisible(false);
+    LeftMenu->SetEnabled(false);
+    RightMenu->SetEnabled(false);
+    if (Edit1->Text().isEmpty() || Edit2->Text().isEmpty()) {
+        try {
+            TIniFile ini(SettingsPath());
+            Edit1->SetText(ini.ReadString(QStringLiteral("Login"), QStringLiteral("Login"), QString()));
+            // A password that an earlier version kept in clear moves into the credential store.
+            if (ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Password"))) {
+                QString old = ini.ReadString(QStringLiteral("Login"), QStringLiteral("Password"), QString());
+                if (!old.isEmpty()) Credentials::Save(kPasswordAccount, old);
+                ini.DeleteKey(QStringLiteral("Login"), QStringLiteral("Password"));
+                ini.UpdateFile();
+            }
+            Switch5->SetIsChecked(
+                ini.ReadBool(QStringLiteral("Main"), QStringLiteral("MenuButtons"), Switch5->IsChecked()));
+        } catch (const Exception&) {
+            // An unreadable settings file is a missing one: the login screen asks.
+        }
+        Edit2->SetText(Credentials::Read(kPasswordAccount).value_or(QString()));
+    }
+    if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty()) StartConnection();
+    else GoToLogin->Execute();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The connection thread: owns the socket, tries the four targets in order, then loops handing
+// received text to the main thread and writing the queued frames. Every hand-over to the main
+// thread waits until the main thread has run it; the error comes before the disconnection.
+#include "platform/exceptions.h"
+#include "platform/tcpclient.h"
+#include "platform/thread.h"
+
+#include <QMutex>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TClientThread;
+
+// Guards every connection thread's send buffer; created once, never freed while the program runs.
+QMutex& SendLock();
+
+struct TConnectTarget {
+    QString Host;
+    TIpVersion Version;
+};
+
+class TClientThread : public TThread {
+public:
+    using TNotify = std::function<void(TClientThread* Sender)>;
+    using TOnData = std::function<void(TClientThread* Sender, const QString& AData)>;
+    using TOnError = std::function<void(TClientThread* Sender, const Exception& AException)>;
+
+    // Created suspended, as every TThread. Targets: host over IPv4, host over IPv6, the fixed IPv4
+    // and IPv6 addresses (from the settings unless given).
+    explicit TClientThread(TcpClientFactory factory = CreateQtTcpClient);
+    ~TClientThread() override;
+
+    void SetTargets(std::vector<TConnectTarget> targets) { FTargets = std::move(targets); }
+    static std::vector<TConnectTarget> DefaultTargets();
+
+    // Under SendLock: appends to the send buffer; the loop writes it whole on its next pass.
+    void SendData(const QString& s);
+    // From the main thread: closes the connection; the thread leaves its loop and reports its
+    // disconnection once. A close of our own is not reported as the connection's error.
+    void CloseConnection();
+
+    TNotify OnConnected, OnDisconnected;
+    TOnData OnData;
+    TOnError OnError;
+
+protected:
+    void Execute() override;
+
+private:
+    TcpClientFactory FFactory;
+    std::vector<TConnectTarget> FTargets;
+    QString FData;
+    QString FSendData;  // under SendLock
+    QMutex FClientLock;  // guards FClient's existence for CloseConnection
+    std::unique_ptr<ITcpClient> FClient;
+    bool FClosing = false;  // under FClientLock
+    bool Connect();
+    void Loop();
+    void FireError(const Exception& e);
+};

@@ -1,0 +1,305 @@
+// The connection as the player meets it: the form against the local game server over a real
+// socket (each test on its own 127.0.0.x address), the saved settings and password, the
+// single-instance rule and the dimmer tap.
+#include "app/form1.h"
+#include "game/state.h"
+#include "net/connection.h"
+#include "platform/credentials.h"
+#include "platform/documents.h"
+#include "platform/launchedapps.h"
+#include "platform/tcpclient.h"
+#include "tests/support/test_env.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/popupbox.h"
+#include "ui/shapes.h"
+#include "ui/switch.h"
+#include "ui/text.h"
+#include "ui/timer.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString kNoticePrefix = QStringLiteral("Соединение с сервером прервано: \r\n");
+
+QString GameServerPath() {
+    const QString bin = qEnvironmentVariable("KORVALEND_BINARY_DIR");
+    return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : bin) +
+           QStringLiteral("/tools/gameserver/gameserver");
+}
+
+QString ScenarioPath(const char* name) {
+    QString src = qEnvironmentVariable("KORVALEND_SOURCE_DIR");
+    if (src.isEmpty()) src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+    return src + QStringLiteral("/tools/gameserver/scenarios/") + QLatin1String(name);
+}
+
+// The local game server on one address, with its log.
+class GameServer {
+public:
+    ~GameServer() {
+        if (FProc.state() != QProcess::NotRunning) {
+            FProc.kill();
+            FProc.waitForFinished();
+        }
+    }
+    bool Start(const QString& address, const char* scenario) {
+        FProc.setProcessChannelMode(QProcess::MergedChannels);
+        FProc.start(GameServerPath(), {QStringLiteral("--listen"), address, QStringLiteral("--scenario"),
+                                       ScenarioPath(scenario), QStringLiteral("--log"), LogPath()});
+        return FProc.waitForStarted() &&
+               WaitFor([this] { return Log().contains(QStringLiteral("listening")); });
+    }
+    QString Log() const {
+        QFile f(LogPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Each greeting or frame as it arrived, length field included.
+    QStringList Received() const {
+        QStringList out;
+        for (const QString& line : Log().split(u'\n'))
+            if (line.startsWith(QStringLiteral("recv "))) out << line.mid(5);
+        return out;
+    }
+
+private:
+    QTemporaryDir FDir;
+    QProcess FProc;
+    QString LogPath() const { return FDir.filePath(QStringLiteral("server.log")); }
+};
+
+// Every connection target of the client on address (IPv6 on v6).
+void PointClientAt(const QString& address, const QString& v6 = QStringLiteral("::ffff:127.0.0.1")) {
+    qputenv("KORVALEND_GAME_SERVER_HOST", address.toUtf8());
+    qputenv("KORVALEND_GAME_SERVER_ADDRESS_V4", address.toUtf8());
+    qputenv("KORVALEND_GAME_SERVER_ADDRESS_V6", v6.toUtf8());
+}
+
+class Connection : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Application->OnException = [](const QString& text) { Reported() << text; };
+        Credentials::SetStore(&Store());
+        form = new TForm1(Application);
+        for (TComponent* c : form->ComponentList())
+            if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
+    }
+    static void TearDownTestSuite() {
+        delete form;
+        form = nullptr;
+        Credentials::SetStore(nullptr);
+        Application->OnException = nullptr;
+    }
+    void SetUp() override {
+        Net::Pump = TPumpState();
+        Net::LastNetError.clear();
+        Net::RegistrationMode = false;
+        Reported().clear();
+        form->Edit1->SetText(QStringLiteral("login"));
+        form->Edit2->SetText(QStringLiteral("pass"));
+        form->Areyousure->SetVisible(false);
+        form->Login->SetVisible(false);
+        form->Trade->SetVisible(false);
+        Store().Delete(QStringLiteral("saved-password"));
+        QFile::remove(Documents::PathOf(QStringLiteral("Settings.ini")));
+    }
+    void TearDown() override {
+        Net::CloseConnection();
+        EXPECT_TRUE(WaitFor([] { return Net::ClientThread == nullptr; }));
+        form->Timer1->SetEnabled(false);
+        form->Timer2->SetEnabled(false);
+        EXPECT_TRUE(Reported().isEmpty()) << Reported().join(u'\n').toStdString();
+    }
+    static bool Disconnected() {
+        return WaitFor([] { return Net::ClientThread == nullptr; });
+    }
+    static void WriteSettings(const QByteArray& text) {
+        QFile f(Documents::PathOf(QStringLiteral("Settings.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    static QString ReadSettings() {
+        QFile f(Documents::PathOf(QStringLiteral("Settings.ini")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static MemoryCredentialStore& Store() {
+        static MemoryCredentialStore s;
+        return s;
+    }
+    static QStringList& Reported() {
+        static QStringList r;
+        return r;
+    }
+    static TForm1* form;
+};
+
+TForm1* Connection::form = nullptr;
+
+TEST_F(Connection, LoginSendsGreetingThenLoginLineAndDropsCommandsWithoutThread) {
+    GameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.51"), "login_open.txt"));
+    PointClientAt(QStringLiteral("127.0.0.51"));
+    ASSERT_EQ(Net::ClientThread, nullptr);
+    Net::SendCommand(QStringLiteral("Dropped|"));  // no thread: goes nowhere, not even later
+
+    form->StartConnection();
+    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
+    EXPECT_EQ(server.Received(), QStringList({QStringLiteral("15|Platform|MacOS|"),
+                                              QStringLiteral("26|0|Login||1.0.2|login|pass|")}));
+    EXPECT_FALSE(form->Login->Visible());
+    EXPECT_TRUE(form->LoadScreen->Visible());
+    EXPECT_EQ(form->Text60->Text(), QStringLiteral("Вход в игру..."));
+    // The server's key line comes back through the socket, the buffer and the pump.
+    EXPECT_TRUE(WaitFor([] { return Net::Pump.ServerKey == 4; }));
+}
+
+TEST_F(Connection, RegistrationSendsTheRegistrationLine) {
+    GameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.52"), "registration.txt"));
+    PointClientAt(QStringLiteral("127.0.0.52"));
+    Net::RegistrationMode = true;
+    form->Edit5->SetText(QStringLiteral("Вася"));
+    form->PopupBox1->SetItemIndex(3);  // "Призыватель", class 4
+    form->Edit6->SetText(QStringLiteral("pw"));
+    form->Edit7->SetText(QStringLiteral("a@b.c"));
+    form->Edit9->SetText(QString());
+
+    form->StartConnection();
+    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
+    EXPECT_EQ(server.Received(),
+              QStringList({QStringLiteral("15|Platform|MacOS|"),
+                           QStringLiteral("41|0|CREATEACCOUNTFROMSITE|Вася|4|pw|a@b.c||")}));
+    // A registration connection that ends returns to the registration screen.
+    Net::CloseConnection();
+    ASSERT_TRUE(Disconnected());
+    EXPECT_FALSE(Net::RegistrationMode);
+    EXPECT_TRUE(form->RegisterMenu->Visible());
+    EXPECT_FALSE(form->Areyousure->Visible());
+}
+
+TEST_F(Connection, CleanCloseByTheServerShowsLoginAndNoNotice) {
+    GameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.53"), "login_close.txt"));
+    PointClientAt(QStringLiteral("127.0.0.53"));
+    form->StartConnection();
+    ASSERT_TRUE(Disconnected());
+    EXPECT_TRUE(server.Log().contains(QStringLiteral("\nclose")));
+    EXPECT_TRUE(form->Login->Visible());
+    EXPECT_FALSE(form->LoadScreen->Visible());
+    EXPECT_FALSE(form->Areyousure->Visible());
+    EXPECT_TRUE(Net::LastNetError.isEmpty());
+    EXPECT_FALSE(form->Timer1->Enabled());
+}
+
+TEST_F(Connection, RefusedConnectionShowsThePlatformsMessage) {
+    // Nobody listens on this address; the last attempt's message is what the player reads.
+    const QString v6 = QStringLiteral("::ffff:127.0.0.54");
+    PointClientAt(QStringLiteral("127.0.0.54"), v6);
+    QString platformMessage;
+    try {
+        QtTcpClient().Connect(v6, 26502, TIpVersion::V6);
+    } catch (const Exception& e) {
+        platformMessage = e.Message();
+    }
+    ASSERT_EQ(platformMessage, QStringLiteral("Connection refused"));
+
+    form->StartConnection();
+    ASSERT_TRUE(Disconnected());
+    EXPECT_TRUE(form->Login->Visible());
+    EXPECT_TRUE(form->Areyousure->Visible());
+    EXPECT_EQ(form->Text55->Text(), kNoticePrefix + platformMessage);
+    EXPECT_EQ(form->Button102->Text(), QStringLiteral("Хорошо"));
+    EXPECT_FALSE(form->Button104->Visible());
+}
+
+TEST_F(Connection, ClearTextPasswordMovesIntoTheStoreAndLoginStillWorks) {
+    GameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.55"), "login_open.txt"));
+    PointClientAt(QStringLiteral("127.0.0.55"));
+    WriteSettings("[Login]\r\nLogin=Игрок=1;\r\nPassword=secret\r\n[Main]\r\nMenuButtons=1\r\n");
+    form->Edit1->SetText(QString());
+    form->Edit2->SetText(QString());
+
+    form->EnterToGame();
+    EXPECT_EQ(Store().Read(QStringLiteral("saved-password")),
+              std::optional<QString>(QStringLiteral("secret")));
+    EXPECT_EQ(ReadSettings(), QStringLiteral("[Login]\r\nLogin=Игрок=1;\r\n[Main]\r\nMenuButtons=1\r\n"));
+    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Игрок=1;"));
+    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
+    EXPECT_EQ(server.Received().value(1), QStringLiteral("31|0|Login||1.0.2|Игрок=1;|secret|"));
+}
+
+TEST_F(Connection, SettingsWithoutMainSectionKeepTheSwitchAndAskForLogin) {
+    WriteSettings("[Login]\nLogin=player\n");
+    for (bool state : {true, false}) {
+        form->Switch5->SetIsChecked(state);
+        form->Edit1->SetText(QString());
+        form->Edit2->SetText(QString());
+        form->Login->SetVisible(false);
+        form->EnterToGame();
+        EXPECT_EQ(form->Switch5->IsChecked(), state);
+        EXPECT_EQ(form->Edit1->Text(), QStringLiteral("player"));
+        // No saved password: no connection, the login screen asks.
+        EXPECT_EQ(Net::ClientThread, nullptr);
+        EXPECT_TRUE(form->Login->Visible());
+    }
+    EXPECT_EQ(ReadSettings(), QStringLiteral("[Login]\nLogin=player\n"));
+}
+
+TEST_F(Connection, SecondCopyEndsItself) {
+    // Terminated() cannot be undone: the cases that must not end the program come first, and a
+    // program already ended (a repeated run) cannot show them.
+    if (Application->Terminated()) GTEST_SKIP() << "the application was terminated before";
+    struct Case {
+        QStringList apps;
+        bool terminates;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("bash"), QStringLiteral("Korvalend")}, false},
+        {{QStringLiteral("korvalend"), QStringLiteral("Korvalend")}, false},
+        {{QStringLiteral("bash"), QStringLiteral("kwin")}, false},
+        {{QStringLiteral("Korvalend"), QStringLiteral("app_tests"), QStringLiteral("Korvalend")}, true},
+    };
+    for (const Case& c : cases) {
+        LaunchedApps::SetCollector([&c](QStringList& list) { list << c.apps; });
+        form->FormCreate(form);
+        EXPECT_EQ(Application->Terminated(), c.terminates) << c.apps.join(u' ').toStdString();
+    }
+    LaunchedApps::SetCollector({});
+}
+
+TEST_F(Connection, DimmerTapClosesDialogsAndLeavesTradeOnlyThroughTheServer) {
+    SelectedId = 7;
+    MoveMode = true;
+    form->BackGround->SetVisible(true);
+    form->SlotDialog->SetVisible(true);
+    form->BackGroundClick(form->BackGround);  // no thread: nothing to send, nothing breaks
+    EXPECT_EQ(SelectedId, -1);
+    EXPECT_FALSE(MoveMode);
+    EXPECT_FALSE(form->BackGround->Visible());
+    EXPECT_FALSE(form->SlotDialog->Visible());
+
+    GameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.56"), "login_open.txt"));
+    PointClientAt(QStringLiteral("127.0.0.56"));
+    form->StartConnection();
+    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
+    form->BackGroundClick(form->BackGround);  // trade window closed: nothing sent
+    form->Trade->SetVisible(true);
+    Net::Pump.ServerToken = -7;  // as the last frame set it: echoed in the command
+    form->BackGroundClick(form->BackGround);
+    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 3; }));
+    EXPECT_EQ(server.Received().mid(2), QStringList({QStringLiteral("13|-7|ExitTrade|")}));
+    EXPECT_TRUE(form->Trade->Visible());  // the server's answer closes it
+}
+
+}  // namespace
