@@ -38,11 +38,11 @@
 namespace {
 
 // "Image9..50 Text1 Buff{1..28}Image" -> Image9 ... Image50, Text1, Buff1Image ... Buff28Image.
-QStringList Names(const char* spec) {
+QStringList Names(const char* list) {
     static const QRegularExpression braces(QStringLiteral(R"(^(\w*)\{(\d+)\.\.(\d+)\}(\w*)$)"));
     static const QRegularExpression tail(QStringLiteral(R"(^(\D+)(\d+)\.\.(\d+)$)"));
     QStringList out;
-    for (const QString& token : QString::fromUtf8(spec).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& token : QString::fromUtf8(list).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         QRegularExpressionMatch m = braces.match(token);
         QString before, after;
         int first = 0, last = -1;
