@@ -48,6 +48,8 @@ private:
     TProc ConfirmYesProc, ConfirmNoProc;
     void BindHandlers();
     void CloseSideMenus();
+    // The login screen over everything else: selection dropped, dialogs and drawers closed.
+    void ShowLoginScreen();
 };
 
 extern TForm1* Form1;

@@ -54,17 +54,7 @@ void TForm1::OnConnected(TClientThread* Sender) {
         LoadScreen->SetVisible(true);
         Net::SendCommand(Frames::LoginLine(Edit1->Text(), Edit2->Text()));
     } else {
-        SelectedId = -1;
-        MoveMode = false;
-        Login->SetVisible(true);
-        for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(Areyousure),
-                            static_cast<TControl*>(SlotDialog), static_cast<TControl*>(AucFilter)})
-            c->SetVisible(false);
-        LeftMenu->SetEnabled(false);
-        RightMenu->SetEnabled(false);
-        MainMenu->SetVisible(false);
-        RegisterMenu->SetVisible(false);
-        CloseSideMenus();
+        ShowLoginScreen();  // the connection stays open
     }
 }
 

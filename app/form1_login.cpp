@@ -13,6 +13,10 @@ void TForm1::GoToLoginExecute(TObject*) {
         MediaPlayer1->Clear();
     }
     Net::CloseConnection();
+    ShowLoginScreen();
+}
+
+void TForm1::ShowLoginScreen() {
     SelectedId = -1;
     MoveMode = false;
     for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(Areyousure),
