@@ -8,6 +8,7 @@
 #include "platform/documents.h"
 #include "platform/launchedapps.h"
 #include "platform/tcpclient.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
 #include "ui/application.h"
 #include "ui/button.h"
@@ -30,52 +31,6 @@
 namespace {
 
 const QString kNoticePrefix = QStringLiteral("Соединение с сервером прервано: \r\n");
-
-QString GameServerPath() {
-    const QString bin = qEnvironmentVariable("KORVALEND_BINARY_DIR");
-    return (bin.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : bin) +
-           QStringLiteral("/tools/gameserver/gameserver");
-}
-
-QString ScenarioPath(const char* name) {
-    QString src = qEnvironmentVariable("KORVALEND_SOURCE_DIR");
-    if (src.isEmpty()) src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
-    return src + QStringLiteral("/tools/gameserver/scenarios/") + QLatin1String(name);
-}
-
-// The local game server on one address, with its log.
-class GameServer {
-public:
-    ~GameServer() {
-        if (FProc.state() != QProcess::NotRunning) {
-            FProc.kill();
-            FProc.waitForFinished();
-        }
-    }
-    bool Start(const QString& address, const char* scenario) {
-        FProc.setProcessChannelMode(QProcess::MergedChannels);
-        FProc.start(GameServerPath(), {QStringLiteral("--listen"), address, QStringLiteral("--scenario"),
-                                       ScenarioPath(scenario), QStringLiteral("--log"), LogPath()});
-        return FProc.waitForStarted() &&
-               WaitFor([this] { return Log().contains(QStringLiteral("listening")); });
-    }
-    QString Log() const {
-        QFile f(LogPath());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    // Each greeting or frame as it arrived, length field included.
-    QStringList Received() const {
-        QStringList out;
-        for (const QString& line : Log().split(u'\n'))
-            if (line.startsWith(QStringLiteral("recv "))) out << line.mid(5);
-        return out;
-    }
-
-private:
-    QTemporaryDir FDir;
-    QProcess FProc;
-    QString LogPath() const { return FDir.filePath(QStringLiteral("server.log")); }
-};
 
 // Every connection target of the client on address (IPv6 on v6).
 void PointClientAt(const QString& address, const QString& v6 = QStringLiteral("::ffff:127.0.0.1")) {
@@ -145,8 +100,8 @@ protected:
 TForm1* Connection::form = nullptr;
 
 TEST_F(Connection, LoginSendsGreetingThenLoginLineAndDropsCommandsWithoutThread) {
-    GameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.51"), "login_open.txt"));
+    LocalGameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.51"), LocalGameServer::Scenario("login_open.txt")));
     PointClientAt(QStringLiteral("127.0.0.51"));
     ASSERT_EQ(Net::ClientThread, nullptr);
     Net::SendCommand(QStringLiteral("Dropped|"));  // no thread: goes nowhere, not even later
@@ -163,8 +118,8 @@ TEST_F(Connection, LoginSendsGreetingThenLoginLineAndDropsCommandsWithoutThread)
 }
 
 TEST_F(Connection, RegistrationSendsTheRegistrationLine) {
-    GameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.52"), "registration.txt"));
+    LocalGameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.52"), LocalGameServer::Scenario("registration.txt")));
     PointClientAt(QStringLiteral("127.0.0.52"));
     Net::RegistrationMode = true;
     form->Edit5->SetText(QStringLiteral("Вася"));
@@ -187,8 +142,8 @@ TEST_F(Connection, RegistrationSendsTheRegistrationLine) {
 }
 
 TEST_F(Connection, CleanCloseByTheServerShowsLoginAndNoNotice) {
-    GameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.53"), "login_close.txt"));
+    LocalGameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.53"), LocalGameServer::Scenario("login_close.txt")));
     PointClientAt(QStringLiteral("127.0.0.53"));
     form->StartConnection();
     ASSERT_TRUE(Disconnected());
@@ -222,8 +177,8 @@ TEST_F(Connection, RefusedConnectionShowsThePlatformsMessage) {
 }
 
 TEST_F(Connection, ClearTextPasswordMovesIntoTheStoreAndLoginStillWorks) {
-    GameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.55"), "login_open.txt"));
+    LocalGameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.55"), LocalGameServer::Scenario("login_open.txt")));
     PointClientAt(QStringLiteral("127.0.0.55"));
     WriteSettings("[Login]\r\nLogin=Игрок=1;\r\nPassword=secret\r\n[Main]\r\nMenuButtons=1\r\n");
     form->Edit1->SetText(QString());
@@ -288,8 +243,8 @@ TEST_F(Connection, DimmerTapClosesDialogsAndLeavesTradeOnlyThroughTheServer) {
     EXPECT_FALSE(form->BackGround->Visible());
     EXPECT_FALSE(form->SlotDialog->Visible());
 
-    GameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.56"), "login_open.txt"));
+    LocalGameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.56"), LocalGameServer::Scenario("login_open.txt")));
     PointClientAt(QStringLiteral("127.0.0.56"));
     form->StartConnection();
     ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));

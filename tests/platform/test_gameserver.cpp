@@ -1,6 +1,7 @@
 // The local game server, driven by a plain socket: the protocol both ways, the scenario steps,
 // the log of what the client sent, one client after another, and a clean stop on SIGTERM.
 #include "platform/cp1251.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +11,10 @@
 #include <QTemporaryDir>
 
 #include <signal.h>
-#include <memory>
 
 namespace {
 
 constexpr quint16 kPort = 26502;
-
-QString ServerPath() {
-#ifdef GAMESERVER_PATH
-    return QStringLiteral(GAMESERVER_PATH);
-#else
-    return qEnvironmentVariable("KORVALEND_BINARY_DIR") + QStringLiteral("/tools/gameserver/gameserver");
-#endif
-}
-
-QString DemoScenarioPath() {
-#ifdef GAMESERVER_DEMO_SCENARIO
-    return QStringLiteral(GAMESERVER_DEMO_SCENARIO);
-#else
-    return qEnvironmentVariable("KORVALEND_SOURCE_DIR") +
-           QStringLiteral("/tools/gameserver/scenarios/demo.txt");
-#endif
-}
 
 QByteArray Frame(const QString& tokenAndCommand) {
     const QByteArray body = Cp1251::Encode(tokenAndCommand);
@@ -40,39 +23,16 @@ QByteArray Frame(const QString& tokenAndCommand) {
 
 class GameServerTest : public testing::Test {
 protected:
-    void TearDown() override {
-        if (FServer && FServer->state() != QProcess::NotRunning) {
-            FServer->kill();
-            FServer->waitForFinished();
-        }
-    }
     // Starts the server on address with the scenario text; waits until it listens.
     bool Start(const QString& address, const QByteArray& scenario) {
         const QString path = FDir.filePath(QStringLiteral("scenario.txt"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(scenario) != scenario.size()) return false;
         f.close();
-        return StartWith({QStringLiteral("--listen"), address, QStringLiteral("--scenario"), path}) &&
-               WaitFor([this] { return Log().contains(QStringLiteral("listening")); });
+        return FServer.Start(address, path);
     }
-    bool StartWith(QStringList args) {
-        args << QStringLiteral("--log") << LogPath();
-        FServer = std::make_unique<QProcess>();
-        FServer->setProcessChannelMode(QProcess::MergedChannels);
-        FServer->start(ServerPath(), args);
-        return FServer->waitForStarted();
-    }
-    QString LogPath() const { return FDir.filePath(QStringLiteral("server.log")); }
-    QString Log() const {
-        QFile f(LogPath());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    QStringList Received() const {
-        QStringList out;
-        for (const QString& line : Log().split(u'\n'))
-            if (line.startsWith(QStringLiteral("recv "))) out << line.mid(5);
-        return out;
-    }
+    QString Log() const { return FServer.Log(); }
+    QStringList Received() const { return FServer.Received(); }
     // Reads from the socket until it holds at least n bytes or is closed.
     static QByteArray ReadAtLeast(QTcpSocket& s, qsizetype n, QByteArray& got) {
         WaitFor([&] {
@@ -83,14 +43,14 @@ protected:
         return got;
     }
     QTemporaryDir FDir;
-    std::unique_ptr<QProcess> FServer;
+    LocalGameServer FServer;
 };
 
 }  // namespace
 
 // The demo: greeting, key line, login, system message; the log shows the client's bytes.
 TEST_F(GameServerTest, DemoScenarioAnswersTheLogin) {
-    QFile demo(DemoScenarioPath());
+    QFile demo(LocalGameServer::Scenario("demo.txt"));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
     ASSERT_TRUE(Start(QStringLiteral("127.0.0.31"), demo.readAll()));
 
@@ -183,7 +143,7 @@ TEST_F(GameServerTest, BadScenarioIsRefusedWithItsLine) {
     for (const Case& c : cases) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(ServerPath(), c.args);
+        p.start(LocalGameServer::Program(), c.args);
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitCode(), 2);
         EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(c.message)) << c.message.toStdString();
@@ -195,9 +155,9 @@ TEST_F(GameServerTest, SigtermStopsCleanly) {
     QTcpSocket client;
     client.connectToHost(QStringLiteral("127.0.0.36"), kPort);
     ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
-    FServer->terminate();
-    ASSERT_TRUE(FServer->waitForFinished(10000));
-    EXPECT_EQ(FServer->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(FServer->exitCode(), 0);
+    FServer.Process().terminate();
+    ASSERT_TRUE(FServer.Process().waitForFinished(10000));
+    EXPECT_EQ(FServer.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FServer.Process().exitCode(), 0);
     EXPECT_TRUE(Log().endsWith(QStringLiteral("stopped\n")));
 }
