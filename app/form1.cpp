@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "form/form1.h"
 
 #include "game/state.h"
 #include "net/connection.h"
@@ -15,14 +15,17 @@
 
 #include <QRandomGenerator>
 
-TForm1* Form1 = nullptr;
-
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+    // The first main form is the one that the game logic reaches through Form1.
+    if (!Form1) Form1 = this;
     CreateComponents(this);
     BindHandlers();
 }
 
-TForm1::~TForm1() { BeforeDestruction(); }
+TForm1::~TForm1() {
+    BeforeDestruction();
+    if (Form1 == this) Form1 = nullptr;
+}
 
 void TForm1::BindHandlers() {
     OnCreate = [this](TObject* s) { FormCreate(s); };

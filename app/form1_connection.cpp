@@ -1,7 +1,9 @@
 // The connection as the main form sees it: starting it, its four events, the receive pump and
 // the start of play.
-#include "app/form1.h"
+#include "form/form1.h"
 
+#include "game/messages.h"
+#include "game/notice.h"
 #include "game/state.h"
 #include "net/connection.h"
 #include "net/frames.h"
@@ -84,19 +86,14 @@ void TForm1::OnDisconnected(TClientThread* Sender) {
     }
     if (!Net::LastNetError.isEmpty())
         ShowNotice(QStringLiteral("Соединение с сервером прервано: \r\n") + Net::LastNetError,
-                   [this] { HideBackground(); }, QStringLiteral("Хорошо"));
+                   HideBackground, QStringLiteral("Хорошо"));
 }
 
 void TForm1::Timer1Timer(TObject*) {
     QString payload;
     switch (PumpStep(Net::Pump, payload)) {
         case TPumpEvent::SuspiciousActivity:
-            Login->SetVisible(true);
-            LoadScreen->SetVisible(false);
-            ShowNotice(QStringLiteral("Обнаружена подозрительная активность (например: много раз введен неверно "
-                                      "пароль, слишком много подключений и т.д.).\r\nПопробуйте зайти в игру чуть "
-                                      "позже (минут через 15)."),
-                       [this] { HideBackground(); }, QStringLiteral("Я понял"));
+            ShowLoginRefusal(QStringLiteral("errorsaad"));
             break;
         case TPumpEvent::Frame:
             HandleServerMessage(payload);
@@ -107,8 +104,6 @@ void TForm1::Timer1Timer(TObject*) {
     // Nothing left to cut: the pump rests until the next received text wakes it.
     if (Net::Pump.ReceiveBuffer.isEmpty()) Timer1->SetIdle(true);
 }
-
-void TForm1::HandleServerMessage(const QString&) {}
 
 void TForm1::EnterToGame() {
     CurrencyString.clear();

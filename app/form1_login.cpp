@@ -1,5 +1,5 @@
 // The login and registration screens as the connection needs them.
-#include "app/form1.h"
+#include "form/form1.h"
 
 #include "game/state.h"
 #include "net/connection.h"

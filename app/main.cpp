@@ -1,6 +1,6 @@
 // Program entry: initialise the application object, create the main form into Form1, run the
 // event loop until the application ends.
-#include "app/form1.h"
+#include "form/form1.h"
 #include "app/quit_signals.h"
 #include "ui/application.h"
 

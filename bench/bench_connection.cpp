@@ -2,7 +2,7 @@
 // the peer's socket, and the CPU an idle connected client burns (the 1 ms pump timer on the main
 // thread and the 1 ms connection loop). The peer is a plain QTcpServer in this process, on
 // 127.0.0.61 at the game port.
-#include "app/form1.h"
+#include "form/form1.h"
 #include "net/connection.h"
 #include "ui/application.h"
 #include "ui/edit.h"

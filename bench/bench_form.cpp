@@ -3,7 +3,7 @@
 // Run: build/bench/korvalend_bench [--benchmark_filter=...]
 // With KORVALEND_BENCH_DATA naming a folder of placeholder content (tools/contentgen), the pictures
 // stored in the form are loaded and drawn from there; without it they are missing and left empty.
-#include "app/form1.h"
+#include "form/form1.h"
 #include "ui/application.h"
 #include "ui/timer.h"
 

@@ -1,15 +1,155 @@
 #pragma once
-// Game globals that the start-up and the connection already need. Main thread only.
+// The state of the player's character and of the pending interface modes: plain records and
+// globals beside the main form. Server messages write them, the status refresh and the screens read
+// them. Main thread only; nothing here is locked.
+#include "platform/exceptions.h"
+
+#include <QPointer>
 #include <QString>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class TAudioManager;
+class TFloatAnimation;
+class TImage;
+class TLayout;
 class TStringList;
+class TText;
 
-// The pending item selection: the slot picked for an action, -1 when none, and the move mode.
-extern int SelectedId;
+// A fixed array indexed from Lo to Hi, as the server numbers slots and effect entries. An index
+// outside the range raises instead of touching memory that is not there.
+template <class T, int Lo, int Hi>
+class TRangeArray {
+public:
+    static constexpr int Low = Lo;
+    static constexpr int High = Hi;
+    static constexpr bool InRange(int64_t i) { return i >= Lo && i <= Hi; }
+    T& operator[](int64_t i) { return FItems[Check(i)]; }
+    const T& operator[](int64_t i) const { return FItems[Check(i)]; }
+    T* begin() { return FItems.data(); }
+    T* end() { return FItems.data() + FItems.size(); }
+    const T* begin() const { return FItems.data(); }
+    const T* end() const { return FItems.data() + FItems.size(); }
+
+private:
+    static size_t Check(int64_t i) {
+        if (!InRange(i))
+            throw EArgumentOutOfRangeException(QStringLiteral("Index %1 is outside %2..%3").arg(i).arg(Lo).arg(Hi));
+        return static_cast<size_t>(i - Lo);
+    }
+    std::array<T, Hi - Lo + 1> FItems{};
+};
+
+// One item slot. The controls are made at the first game start and belong to the form; the weak
+// references go empty if the form is freed first.
+struct TSlot {
+    int32_t Item = 0;  // 0 or -1: empty
+    int64_t Count = 0;
+    int32_t Enchant = 0;
+    QString Name;
+    QString Hint;
+    QPointer<TImage> Image;  // none for slots 103..120
+    int64_t CD = 0;          // cooldown seconds left
+    int64_t LastUse = 0;
+    QPointer<TText> CountLabel;
+    QPointer<TText> CountLabel2;
+    QPointer<TLayout> CDLayout;
+    QPointer<TText> CDTime;
+    QPointer<TText> CDSec;
+    QPointer<TImage> CDEffect;
+};
+
+constexpr int kSlotCount = 373;
+constexpr int kBuffCount = 50;
+constexpr int kBuffVisualCount = 28;
+
+// One running effect timer; ID 0 is a free entry.
+struct TBuff {
+    int32_t ID = 0;
+    int32_t Secs = 0;
+};
+
+// One effect icon of the effect panel; ID 0 is a free icon.
+struct TBuffVisual {
+    QPointer<TImage> Image;
+    int32_t ID = 0;
+    int32_t Secs = 0;
+    QPointer<TText> TimeLabel;
+};
+
+// One hit pop-up: its picture and the two animations that move and fade it.
+struct TAnimation {
+    QPointer<TImage> Image;
+    QPointer<TFloatAnimation> PosistionAnimation;  // "Position.Y"
+    QPointer<TFloatAnimation> OpacityAnimation;    // "Opacity"
+};
+
+struct THero {
+    int64_t Str = 0;
+    int64_t Dex = 0;
+    int64_t Int = 0;
+    int64_t Def = 0;
+    int64_t HP = 0;
+    int64_t MP = 0;
+    int64_t HPMax = 0;
+    int64_t MPMax = 0;
+    int64_t Silver = 0;
+    int64_t Lvl = 0;
+    int64_t Shop = 0;
+    int64_t TimeMorf = 0;
+    int64_t TimeSpeed = 0;
+    int64_t TimePremium = 0;
+    int64_t TimeBD = 0;
+    int64_t Exp = 0;
+    int64_t ExpNeed = 0;
+    int64_t BanChat = 0;
+    int32_t ClassType = 0;
+    int32_t Rating = 0;
+    QString NickName;
+    QString GroupLeader;
+    QString Guild;  // never written
+    TRangeArray<TSlot, 1, kSlotCount> Slot;
+    TRangeArray<TBuff, 1, kBuffCount> Buff;
+    TRangeArray<TBuffVisual, 1, kBuffVisualCount> BuffVisual;
+    QString CurrentQuest;  // empty or "Текущий квест": none
+};
+
+using TProc = std::function<void()>;
+
+extern THero Hero;
+
+// The slot of an enchant item waiting for its target slot; -1 none.
+extern int32_t EnchantSource;
+// The pending item selection: the slot or shop item picked for an action, -1 (or 0) when none,
+// and the move mode of the next slot tap.
+extern int32_t SelectedId;
 extern bool MoveMode;
-
+extern bool PvPActive;
+// Own trade cell (1..12) waiting for an inventory item; -1 none.
+extern int32_t TradePickSlot;
+extern QString PickedNick;
+extern int32_t AuctionMode, AuctionBuyMode;
+extern int32_t AuctionPageCount, AuctionBuyPageCount;
+extern QString AuctionSearchText, AuctionBuySearchText;
+// What the Yes/OK and No buttons of the notice and question panel run.
+extern TProc ConfirmYesProc, ConfirmNoProc;
+extern TRangeArray<TAnimation, 1, 10> HitPopups;
+extern TAnimation HitTemplate, MissTemplate, CritTemplate, BiffTemplate;
+extern const QString ShopPictureFile;
+extern QString TradePartnerNick;
+// The sound manager, made at the game start; every sound is played through it.
+extern TAudioManager* SoundPlayer;
+extern int64_t MusicTicks;
+extern int32_t UnreadGlobal, UnreadTrade, UnreadSystem, UnreadGroup, UnreadPersonal;
+extern QString InviterNick;
 // The item-name list of the buy-order form; created when the main form is created.
 extern TStringList* ItemNames;
 
 // Currency symbol of the program's number formatting (emptied at the start of play).
 extern QString CurrencyString;
+
+// Puts every value above back to its value at program load (the controls stay where they are
+// referenced from; the lists are emptied, not freed). For a fresh session in one process.
+void ResetGameState();

@@ -11,12 +11,6 @@ QString HeadUpperAscii(const QString& buffer, qsizetype bar) {
 
 }  // namespace
 
-qint64 StrToInt64Def(const QString& text, qint64 def) {
-    bool ok = false;
-    qint64 v = text.toLongLong(&ok, 10);
-    return ok ? v : def;
-}
-
 TPumpEvent PumpStep(TPumpState& s, QString& payload) {
     QString& buf = s.ReceiveBuffer;
     const qsizetype bar = buf.indexOf(QLatin1Char('|'));

@@ -2,6 +2,8 @@
 // The receive pump: cuts the server's text into key lines, suspicious-activity lines and frames,
 // at most one of them per step. Pure state, no socket and no screen, so that recorded server text
 // can be fed to it directly.
+#include "platform/convert.h"
+
 #include <QString>
 
 struct TPumpState {
@@ -21,5 +23,3 @@ enum class TPumpEvent { None, Key, SuspiciousActivity, Frame };
 // payload. The frame is already taken from the buffer when this returns.
 TPumpEvent PumpStep(TPumpState& s, QString& payload);
 
-// Whole decimal number with an optional sign, or def when the text is no 64-bit number.
-qint64 StrToInt64Def(const QString& text, qint64 def);

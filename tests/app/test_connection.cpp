@@ -1,7 +1,7 @@
 // The connection as the player meets it: the form against the local game server over a real
 // socket (each test on its own 127.0.0.x address), the saved settings and password, the
 // single-instance rule and the dimmer tap.
-#include "app/form1.h"
+#include "form/form1.h"
 #include "game/state.h"
 #include "net/connection.h"
 #include "platform/credentials.h"

@@ -2,7 +2,7 @@
 // flags, every component the game names with its class and place, the actions, the timers, and
 // the captions the player reads in the menus. The form is made once, as declared: its OnCreate
 // step (which hides screens at start-up) is not run, and its timers are stopped at once.
-#include "app/form1.h"
+#include "form/form1.h"
 #include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/animation.h"

@@ -1,6 +1,7 @@
 // The connection thread against a scripted TCP client: the connect attempts and their order, the
 // events it hands to the main thread and their order, and what it writes.
 #include "net/clientthread.h"
+#include "tests/support/shared_fake.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -8,26 +9,6 @@
 #include <memory>
 
 namespace {
-
-// The thread makes one client per attempt; all of them play the one script of the test.
-class SharedFake : public ITcpClient {
-public:
-    explicit SharedFake(std::shared_ptr<FakeTcpClient> f) : F(std::move(f)) {}
-    void Connect(const QString& host, quint16 port, TIpVersion version) override {
-        F->Connect(host, port, version);
-    }
-    bool Connected() const override { return F->Connected(); }
-    bool WaitForData(int ms) override { return F->WaitForData(ms); }
-    QString ReadAllText() override { return F->ReadAllText(); }
-    void Write(const QString& text) override { F->Write(text); }
-    void Disconnect() override { F->Disconnect(); }
-    void ClearInput() override { F->ClearInput(); }
-    void Abort() override { F->Abort(); }
-    bool Aborted() const override { return F->Aborted(); }
-
-private:
-    std::shared_ptr<FakeTcpClient> F;
-};
 
 class ClientThreadTest : public testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // shoot: creates the main form offscreen, shows the named components and writes the form's picture.
 // The form's timers are stopped before any event is served, so the start-up tick never runs; the
 // screens that start-up hides are hidden here instead.
-#include "app/form1.h"
+#include "form/form1.h"
 #include "platform/exceptions.h"
 #include "tools/shoot/options.h"
 #include "ui/application.h"

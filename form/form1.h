@@ -1,10 +1,9 @@
 #pragma once
-// The main form. Its components are declared in app/form/*.form and created by the generated
-// TForm1Components; its handlers are grouped by topic in the form1_*.cpp files.
+// The main form. Its components are declared in form/*.form and created by the generated
+// TForm1Components; its handlers are grouped by topic: start-up and the connection in app/, the game's
+// own in game/.
 #include "form1_components.h"
 #include "ui/form.h"
-
-#include <functional>
 
 class TClientThread;
 class Exception;
@@ -31,12 +30,7 @@ public:
     void EnterToGame();
     void HandleServerMessage(const QString& payload);
 
-    // The notice and confirmation panel.
-    using TProc = std::function<void()>;
-    void ShowNotice(const QString& text, TProc okProc, const QString& caption);
-    void ShowConfirm(const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
-                     const QString& noCaption);
-    void HideBackground();
+    // The notice and question panel's buttons.
     void Button102Click(TObject* Sender);
     void Button104Click(TObject* Sender);
 
@@ -45,7 +39,6 @@ public:
     void GoToRegisterExecute(TObject* Sender);
 
 private:
-    TProc ConfirmYesProc, ConfirmNoProc;
     void BindHandlers();
     void CloseSideMenus();
     // The login screen over everything else: selection dropped, dialogs and drawers closed.

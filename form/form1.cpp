@@ -1,0 +1,3 @@
+#include "form/form1.h"
+
+TForm1* Form1 = nullptr;

@@ -1,0 +1,25 @@
+#include "game/chat.h"
+
+#include "form/form1.h"
+#include "game/state.h"
+#include "ui/memo.h"
+#include "ui/shapes.h"
+
+namespace {
+// Taken in this order, each over the whole line in one pass: a marker that only forms once an
+// earlier one is gone stays.
+const char16_t* const kMarkers[] = {u"*1", u"*2", u"*3", u"*4", u"*5", u"*6",
+                                    u"*7", u"*8", u"*9", u"*0", u"* ", u" *"};
+constexpr int kMaxLines = 51;
+}  // namespace
+
+void AddChatLine(TMemo* memo, const QString& line) {
+    if (!memo) return;
+    QString text = line;
+    for (const char16_t* marker : kMarkers) text.remove(QString::fromUtf16(marker));
+    TStrings& lines = memo->Lines();
+    if (lines.Count() >= kMaxLines) lines.Delete(0);
+    lines.Add(text);
+    if (Form1 && memo == Form1->SystemChatMemo && !Form1->SystemChat->Visible()) ++UnreadSystem;
+    memo->GoToTextEnd();
+}

@@ -1,0 +1,15 @@
+// Effects and cooldowns. The effect table and its icons come with the effects work; until then an
+// effect message is taken and changes nothing.
+#include "game/effects.h"
+
+#include "game/fields.h"
+#include "game/messages.h"
+
+void ApplyEffect(const QString&, bool) {}
+void EndEffects(const QString&) {}
+
+void HandleUseSkill(const QString& payload) { ApplyEffect(TFieldReader(payload).Rest(), true); }
+void HandleTimes(const QString& payload) { ApplyEffect(TFieldReader(payload).Rest(), false); }
+void HandleTimeOff(const QString& payload) { EndEffects(TFieldReader(payload).Rest()); }
+void HandleTime(const QString&) {}
+void HandleCooldown(const QString&) {}

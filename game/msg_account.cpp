@@ -1,0 +1,164 @@
+// Account messages: refused logins, registration answers, system texts, the group, quests and the
+// prompts the server asks for.
+#include "form/form1.h"
+#include "game/chat.h"
+#include "game/fields.h"
+#include "game/messages.h"
+#include "game/notice.h"
+#include "game/state.h"
+#include "net/connection.h"
+#include "platform/convert.h"
+#include "ui/actions.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/listbox.h"
+#include "ui/memo.h"
+#include "ui/shapes.h"
+#include "ui/switch.h"
+#include "ui/text.h"
+
+namespace {
+
+struct TLoginRefusal {
+    const char16_t* Code;
+    const char16_t* Text;
+    bool Update;  // the outdated-client notice offers the download page
+};
+
+const TLoginRefusal kLoginRefusals[] = {
+    {u"erroriv", u"Вы используете устаревшую версию клиента.\r\nПожалуйста, обновите клиент.", true},
+    {u"errormac", u"Доступ в игру с Вашего устройства заблокирован!", false},
+    {u"errorai", u"Данный аккаунт уже в игре.", false},
+    {u"errorba", u"Ваш аккаунт заблокирован.", false},
+    {u"errorip", u"Неверный логин\\пароль.", false},
+    {u"errormwad", u"Временное ограничение на вход: с вашего IP уже кто-то в игре!", false},
+    {u"errorsaad",
+     u"Обнаружена подозрительная активность (например: много раз введен неверно пароль, слишком много "
+     u"подключений и т.д.).\r\nПопробуйте зайти в игру чуть позже (минут через 15).",
+     false},
+};
+
+struct TRegisterError {
+    const char16_t* Token;
+    const char16_t* Text;
+};
+
+const TRegisterError kRegisterErrors[] = {
+    {u"NickInvalid", u"Введен недопустимый ник"},
+    {u"PasswordInvalid", u"Введен недопустимый пароль"},
+    {u"ClassInvalid", u"Неверно указан класс"},
+    {u"AccountExist", u"Данный ник уже используется"},
+    {u"MailInvalid", u"Неверно указан e-mail"},
+    {u"MailExist", u"Данный ник или e-mail уже используется"},
+    {u"RefererError", u"Неверно указан ник пригласившего"},
+};
+
+constexpr int kGroupSize = 8;
+constexpr float kGroupRowHeight = 30;  // the group list's item height
+
+const QString kNoQuest = QStringLiteral("Текущий квест");
+const QString kUnderstood = QStringLiteral("Я понял");
+
+}  // namespace
+
+void HandleLogin(const QString& payload) { ShowLoginRefusal(TFieldReader(payload).Text()); }
+
+void ShowLoginRefusal(const QString& code) {
+    for (const TLoginRefusal& r : kLoginRefusals) {
+        if (code != QStringView(r.Code)) continue;
+        Form1->Login->SetVisible(true);
+        Form1->LoadScreen->SetVisible(false);
+        if (r.Update) ShowNotice(QString::fromUtf16(r.Text), OpenDownloadPage, QStringLiteral("Обновить"));
+        else ShowNotice(QString::fromUtf16(r.Text), HideBackground, kUnderstood);
+        return;
+    }
+}
+
+void HandleRegister(const QString& payload) {
+    Form1->GoToRegister->Execute();
+    QString message;
+    for (const TRegisterError& e : kRegisterErrors)
+        if (payload.contains(QStringView(e.Token))) message += QString::fromUtf16(e.Text) + QStringLiteral("\r\n");
+    if (!message.isEmpty()) {
+        ShowNotice(QStringLiteral("Произошла ошибка при регистрации:\r\n") + message, BackToRegister, kUnderstood);
+        return;
+    }
+    Form1->Edit1->SetText(Form1->Edit5->Text());
+    Form1->Edit2->SetText(Form1->Edit6->Text());
+    ShowNotice(QStringLiteral("Аккаунт зарегистрирован"), BackToLogin, kUnderstood);
+}
+
+void HandleSystemText(const QString& payload) { AddChatLine(Form1->SystemChatMemo, TFieldReader(payload).Text()); }
+
+void HandlePlayersInGroup(const QString& payload) {
+    TFieldReader fields(payload);
+    TListBox* list = Form1->PlayersinGroup;
+    list->Clear();
+    const QString leader = fields.Text();
+    if (!leader.isEmpty()) list->Items().Add(leader);
+    Hero.GroupLeader = leader;
+    for (int i = 2; i <= kGroupSize; ++i) {
+        const QString nick = fields.Text();
+        if (!nick.isEmpty()) list->Items().Add(nick);
+    }
+    if (list->Count() > 0) {
+        Form1->Group->SetVisible(true);
+        Form1->Group->SetHeight(Form1->Text62->Height() + Form1->Button129->Height() +
+                                kGroupRowHeight * float(list->Count()));
+    } else {
+        Form1->Group->SetVisible(false);
+    }
+}
+
+void HandleInviteToGroup(const QString& payload) {
+    InviterNick = TFieldReader(payload).Text();
+    if (Form1->Switch2->IsChecked()) {
+        AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Вас приглашали в группу. *"));
+        return;
+    }
+    ShowConfirm(QStringLiteral("Игрок ") + InviterNick + QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?"),
+                AcceptGroupInvite, HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
+}
+
+void HandleQuestsAvailable(const QString& payload) {
+    TFieldReader fields(payload);
+    TListBox* list = Form1->ListBox1;
+    list->Clear();
+    // Every field, empty ones included: the rest ends at its last bar.
+    while (fields.HasField()) list->Items().Add(fields.Text());
+}
+
+void HandleQuestDescription(const QString& payload) {
+    Form1->AvailableQuests->SetVisible(false);
+    Form1->CurrentQuest->SetVisible(true);
+    Form1->Text21->SetText(TFieldReader(payload).Text());
+}
+
+void HandleCurrentQuest(const QString& payload) {
+    const QString name = TFieldReader(payload).Text();
+    Hero.CurrentQuest = name;
+    if (!name.isEmpty() && name != kNoQuest) {
+        Net::SendCommand(QStringLiteral("GetQuestDescription|") + name + u'|');
+        Form1->AvailableQuests->SetVisible(false);
+        Form1->CurrentQuest->SetVisible(true);
+    } else {
+        Form1->Text21->SetText(QString());
+        Hero.CurrentQuest.clear();
+        Form1->CurrentQuest->SetVisible(false);
+        Form1->AvailableQuests->SetVisible(true);
+    }
+}
+
+void HandleEnterCount(const QString& payload) {
+    TFieldReader fields(payload);
+    const QString caption = fields.Text();
+    const QString prompt = fields.Text();
+    const QString defaultValue = fields.Text();
+    const int64_t min = fields.Int64Def(-1);
+    const int64_t max = fields.Int64Def(-1);
+    ShowEnterCountDialog(min, max, caption, prompt, defaultValue, fields.Rest());
+}
+
+void HandleChangeNick(const QString& payload) { ShowChangeNicknameDialog(TFieldReader(payload).Text()); }
+
+void HandleChangeClass(const QString& payload) { ShowChangeClassDialog(TFieldReader(payload).Text()); }

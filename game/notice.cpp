@@ -1,0 +1,148 @@
+// The in-form notice and question panel, its button procedures, web pages, and the questions and
+// prompts that server messages ask for.
+#include "game/notice.h"
+
+#include "form/form1.h"
+#include "net/connection.h"
+#include "platform/convert.h"
+#include "platform/settings.h"
+#include "platform/urlopener.h"
+#include "ui/actions.h"
+#include "ui/button.h"
+#include "ui/dialogs.h"
+#include "ui/gridpanel.h"
+#include "ui/multiview.h"
+#include "ui/shapes.h"
+#include "ui/text.h"
+
+namespace {
+
+// The protocol has no escape for "|": a typed bar would split the command's fields.
+const TInputQueryOptions kCommandFieldInput{QStringLiteral("|"), false};
+
+void SizeAndShow() {
+    Form1->Areyousure->SetHeight(Form1->Text55->Height() + Form1->GridPanelLayout10->Height());
+    Form1->Areyousure->SetVisible(true);
+    Form1->Areyousure->BringToFront();
+}
+
+void SetColumns(float left, float right) {
+    TGridCollection& cols = Form1->GridPanelLayout10->ColumnCollection();
+    if (cols.Count() < 2) return;
+    cols[0].SetValue(left);
+    cols[1].SetValue(right);
+}
+
+float LeftShare() {
+    TGridCollection& cols = Form1->GridPanelLayout10->ColumnCollection();
+    return cols.Count() ? float(cols[0].Value()) : 100.f;
+}
+
+// The nick and class prompts: only for a slot 1..373 that holds the item granting the change.
+bool SlotHolds(const QString& slotText, int32_t item) {
+    const int64_t slot = StrToInt64Def(slotText, -1);
+    return decltype(Hero.Slot)::InRange(slot) && Hero.Slot[slot].Item == item;
+}
+
+void AskAndSend(const QString& caption, const QString& prompt, const QString& command, const QString& slotText) {
+    TDialogService::InputQuery(
+        caption, {prompt}, {QString()},
+        [command, slotText](TModalResult result, const QStringList& values) {
+            if (result != mrOk) return;
+            Net::SendCommand(command + slotText + u'|' + values.value(0) + u'|');
+        },
+        kCommandFieldInput);
+}
+
+}  // namespace
+
+void ShowNotice(const QString& text, TProc okProc, const QString& caption) {
+    Form1->Text55->SetText(text);
+    ConfirmYesProc = std::move(okProc);
+    Form1->Button102->SetText(caption);
+    Form1->Button102->SetVisible(true);
+    Form1->Button104->SetVisible(false);
+    if (LeftShare() < 99) SetColumns(100, 0);
+    SizeAndShow();
+}
+
+void ShowConfirm(const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
+                 const QString& noCaption) {
+    if (Form1->RightMenu->IsShowed()) Form1->RightMenu->HideMaster();
+    if (Form1->LeftMenu->IsShowed()) Form1->LeftMenu->HideMaster();
+    Form1->Text55->SetText(text);
+    ConfirmYesProc = std::move(yesProc);
+    ConfirmNoProc = std::move(noProc);
+    Form1->Button102->SetText(yesCaption);
+    Form1->Button102->SetVisible(true);
+    Form1->Button104->SetText(noCaption);
+    Form1->Button104->SetVisible(true);
+    if (LeftShare() > 51) SetColumns(50, 50);
+    SizeAndShow();
+}
+
+// A copy runs: the procedure may show the next notice and so replace itself.
+void TForm1::Button102Click(TObject*) {
+    Areyousure->SetVisible(false);
+    if (TProc p = ConfirmYesProc) p();
+}
+
+void TForm1::Button104Click(TObject*) {
+    Areyousure->SetVisible(false);
+    if (TProc p = ConfirmNoProc) p();
+}
+
+void HideBackground() { Form1->BackGround->SetVisible(false); }
+
+void BackToLogin() {
+    HideBackground();
+    Form1->GoToLogin->Execute();
+}
+
+void BackToRegister() {
+    HideBackground();
+    Form1->GoToRegister->Execute();
+}
+
+void OpenURL(const QString& address) { UrlOpener::Open(address); }
+
+void OpenDownloadPage() { OpenURL(AppSettings::WebSiteAddress() + QStringLiteral("/download/")); }
+
+void AskTradeOffer(const QString& nick) {
+    TradePartnerNick = nick;
+    ShowConfirm(nick + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer, HideBackground,
+                QStringLiteral("Да"), QStringLiteral("Нет"));
+}
+
+void AcceptTradeOffer() { Net::SendCommand(QStringLiteral("TradeStart|") + TradePartnerNick + u'|'); }
+
+void AcceptGroupInvite() { Net::SendCommand(QStringLiteral("EnterToGroup|") + InviterNick + u'|'); }
+
+void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, const QString& prompt,
+                          const QString& defaultValue, const QString& prefix) {
+    TDialogService::InputQuery(
+        caption, {prompt}, {defaultValue},
+        [min, max, prefix](TModalResult result, const QStringList& values) {
+            if (result != mrOk) return;
+            const int64_t n = StrToInt64Def(values.value(0), -1);
+            if (n == -1 || n < min || n > max) return;
+            const QString command = prefix + QStringLiteral("ENTERCOUNT|");
+            for (int64_t i = 0; i < n; ++i) Net::SendCommand(command);
+        },
+        kCommandFieldInput);
+}
+
+void ShowChangeNicknameDialog(const QString& slotText) {
+    if (!SlotHolds(slotText, 304)) return;
+    AskAndSend(QStringLiteral("Смена ника"),
+               QStringLiteral("Для смены ника введите новый ник. Меняя ник, вы так же меняете и логин."),
+               QStringLiteral("ChangeNick|"), slotText);
+}
+
+void ShowChangeClassDialog(const QString& slotText) {
+    if (!SlotHolds(slotText, 303)) return;
+    AskAndSend(QStringLiteral("Смена класса"),
+               QStringLiteral("Для смены класса введите соответствующую этому классу цифру: 1 - рыцарь, "
+                              "2 - ассасин, 3 - рейнджер, 4 - призыватель, 5 - маг."),
+               QStringLiteral("ChangeClass|"), slotText);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The in-form notice and question panel (Areyousure), its button procedures, the web-page opener
+// and the prompts that server messages open. Main thread only.
+#include "game/state.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// One-button notice: the button runs okProc. The side menus stay as they are.
+void ShowNotice(const QString& text, TProc okProc, const QString& caption);
+// Two-button question; closes the side menus first.
+void ShowConfirm(const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
+                 const QString& noCaption);
+void HideBackground();
+void BackToLogin();
+void BackToRegister();
+
+// Opens a web page in the user's browser (never through a shell).
+void OpenURL(const QString& address);
+void OpenDownloadPage();
+
+void AskTradeOffer(const QString& nick);
+void AcceptTradeOffer();
+void AcceptGroupInvite();
+
+// The server's count prompt: on OK with Min <= N <= Max, sends prefix + "ENTERCOUNT|" N times.
+void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, const QString& prompt,
+                          const QString& defaultValue, const QString& prefix);
+// Open only when slotText names a slot 1..373 holding the item that grants the change.
+void ShowChangeNicknameDialog(const QString& slotText);
+void ShowChangeClassDialog(const QString& slotText);
