@@ -299,14 +299,22 @@ void TText::AdjustSize() {
     if (!FAutoSize || FAdjusting) return;
     FAdjusting = true;
     bool fixedW = FixesWidth(Align()), fixedH = FixesHeight(Align());
-    float limit = FSettings.WordWrap() && fixedW ? Width() : 0;
+    // The padding is space around the text inside the control, counted in its size.
+    const TBounds& pad = Padding();
+    float limit = FSettings.WordWrap() && fixedW ? std::max(1.f, Width() - pad.Left - pad.Right) : 0;
     QSizeF s = TextLayout::Measure(FText, FSettings, limit);
-    SetSize(QSizeF(fixedW ? Width() : s.width(), fixedH ? Height() : s.height()));
+    SetSize(QSizeF(fixedW ? Width() : s.width() + pad.Left + pad.Right,
+                   fixedH ? Height() : s.height() + pad.Top + pad.Bottom));
     FAdjusting = false;
 }
 
+QRectF TText::ContentRect() const {
+    const TBounds& pad = Padding();
+    return LocalRect().adjusted(pad.Left, pad.Top, -pad.Right, -pad.Bottom);
+}
+
 void TText::Paint(QPainter& p) {
-    TextLayout::Draw(p, LocalRect(), FText, FSettings);
+    TextLayout::Draw(p, ContentRect(), FText, FSettings);
 }
 
 TLabel::TLabel(TComponent* AOwner) : TText(AOwner) {

@@ -32,13 +32,6 @@ namespace {
 
 const QString kNoticePrefix = QStringLiteral("Соединение с сервером прервано: \r\n");
 
-// Every connection target of the client on address (IPv6 on v6).
-void PointClientAt(const QString& address, const QString& v6 = QStringLiteral("::ffff:127.0.0.1")) {
-    qputenv("KORVALEND_GAME_SERVER_HOST", address.toUtf8());
-    qputenv("KORVALEND_GAME_SERVER_ADDRESS_V4", address.toUtf8());
-    qputenv("KORVALEND_GAME_SERVER_ADDRESS_V6", v6.toUtf8());
-}
-
 class Connection : public testing::Test {
 protected:
     static void SetUpTestSuite() {

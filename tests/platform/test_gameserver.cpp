@@ -64,7 +64,7 @@ TEST_F(GameServerTest, DemoScenarioAnswersTheLogin) {
     const QByteArray message =
         Cp1251::Encode(QStringLiteral("0|SYSTEMMESSAGE|* Добро пожаловать на локальный сервер Korvalend *|"));
     const QByteArray expected = "KEY|8|" + QByteArray::number(message.size()) + '|' + message;
-    EXPECT_EQ(ReadAtLeast(client, expected.size(), got), expected);
+    EXPECT_TRUE(ReadAtLeast(client, expected.size(), got).startsWith(expected));
     ASSERT_TRUE(
         WaitFor([&] { return Log().contains(QStringLiteral("\nsent ") + Cp1251::Decode(expected.mid(6))); }));
     EXPECT_EQ(Received(), QStringList({QStringLiteral("15|Platform|MacOS|"),

@@ -62,3 +62,10 @@ private:
     QTemporaryDir FDir;
     QProcess FProc;
 };
+
+// Every connection target of the client on address (IPv6 on v6).
+inline void PointClientAt(const QString& address, const QString& v6 = QStringLiteral("::ffff:127.0.0.1")) {
+    qputenv("KORVALEND_GAME_SERVER_HOST", address.toUtf8());
+    qputenv("KORVALEND_GAME_SERVER_ADDRESS_V4", address.toUtf8());
+    qputenv("KORVALEND_GAME_SERVER_ADDRESS_V6", v6.toUtf8());
+}

@@ -2,8 +2,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QString>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 class TApplication;
 
@@ -29,3 +31,6 @@ inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000) {
     }
     return true;
 }
+
+// Failing checks print Qt text as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

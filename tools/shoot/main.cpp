@@ -1,6 +1,6 @@
-// shoot: creates the main form offscreen, shows the named components and writes the form's picture.
-// The form's timers are stopped before any event is served, so the start-up tick never runs; the
-// screens that start-up hides are hidden here instead.
+// shoot: creates the main form offscreen, shows the named components, hands it server messages and
+// writes the form's picture. The form's timers are stopped before any event is served, so the
+// start-up tick never runs; the screens that start-up hides are hidden here instead.
 #include "form/form1.h"
 #include "platform/exceptions.h"
 #include "tools/shoot/options.h"
@@ -23,6 +23,34 @@
 #include <functional>
 
 namespace {
+
+const char* const kMessageUsage =
+    "  --message  a server payload (no length, no token) handed to the form's message handler,\n"
+    "             in order, once the screens are set up and before the drawer opens and the\n"
+    "             picture is taken (repeatable; the value is taken as it is, \"--\" included).\n"
+    "             Not for the messages that open an input query (ENTERCOUNT, CHANGENICK,\n"
+    "             CHANGECLASS): the query is modal and would hold the shot.\n";
+
+void PrintUsage(FILE* to) {
+    std::fputs(kShootUsage, to);
+    std::fputs(kMessageUsage, to);
+}
+
+// Takes every "--message PAYLOAD" out of args: a payload may begin with "--" or hold spaces, which
+// the other options' parser would read as the next option.
+QStringList TakeMessages(QStringList& args) {
+    QStringList messages;
+    for (int i = 0; i < args.size();) {
+        if (args[i] != QLatin1String("--message")) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size()) throw ShootUsageError("--message needs a value");
+        messages << args[i + 1];
+        args.remove(i, 2);
+    }
+    return messages;
+}
 
 void Say(const QString& text) {
     std::fprintf(stderr, "shoot: %s\n", text.toLocal8Bit().constData());
@@ -146,7 +174,19 @@ bool OpenDrawer(const QString& name) {
     return shown;
 }
 
-int Shoot(const ShootOptions& o, const QString& dataFolder) {
+// Each payload as the receive pump hands it over; an error it raises is reported like one that
+// leaves a timer tick, and the next payload is handled.
+void HandMessages(const QStringList& messages) {
+    for (const QString& payload : messages) {
+        try {
+            Form1->HandleServerMessage(payload);
+        } catch (const std::exception& e) {
+            Application->ShowException(ExceptionText(e));
+        }
+    }
+}
+
+int Shoot(const ShootOptions& o, const QStringList& messages, const QString& dataFolder) {
     int reported = 0;
     Application->OnException = [&](const QString& text) {
         ++reported;
@@ -179,6 +219,11 @@ int Shoot(const ShootOptions& o, const QString& dataFolder) {
     Form1->SetVisible(true);
     // A few rounds serve the posted layout and paint events; no timer is left to fire.
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    // After the first layout, so that texts sized to their width (the notice) are measured as shown.
+    if (!messages.isEmpty()) {
+        HandMessages(messages);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
     if (!o.Open.isEmpty()) {
         if (!OpenDrawer(o.Open)) return 1;
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -203,14 +248,17 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     ShootOptions options;
+    QStringList messages;
     try {
+        messages = TakeMessages(args);
         options = ParseShootOptions(args);
     } catch (const ShootUsageError& e) {
-        std::fprintf(stderr, "shoot: %s\n%s", e.what(), kShootUsage);
+        std::fprintf(stderr, "shoot: %s\n", e.what());
+        PrintUsage(stderr);
         return 2;
     }
     if (options.Help) {
-        std::fputs(kShootUsage, stdout);
+        PrintUsage(stdout);
         return 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -220,7 +268,7 @@ int main(int argc, char** argv) {
     {
         TApplication app(argc, argv);
         app.Initialize();
-        rc = Shoot(options, dataHome.DataFolder());
+        rc = Shoot(options, messages, dataHome.DataFolder());
     }
     return rc;
 }

@@ -4,7 +4,7 @@
 
 const char* const kShootUsage =
     "usage: shoot --out FILE.png [--show NAME...] [--hide NAME...] [--open DRAWER]\n"
-    "             [--load IMAGE=FILE...] [--size WxH] [--data DIR]\n"
+    "             [--load IMAGE=FILE...] [--size WxH] [--data DIR] [--message PAYLOAD...]\n"
     "  --out   the PNG to write\n"
     "  --show  components to make visible, with their ancestors (repeatable); the start-up\n"
     "          state (LoadScreen, MainMenu and Login hidden) applies first\n"

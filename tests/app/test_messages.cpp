@@ -1,0 +1,213 @@
+// Server messages as the player meets them: the form against the local game server over a real
+// socket (each test on its own 127.0.0.x address), the scenarios shipped for local runs: refused
+// logins, the registration answers and the demo's chat, group, quests and group invitation.
+#include "form/form1.h"
+#include "game/state.h"
+#include "net/connection.h"
+#include "platform/settings.h"
+#include "platform/urlopener.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/local_game_server.h"
+#include "tests/support/test_env.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/listbox.h"
+#include "ui/memo.h"
+#include "ui/popupbox.h"
+#include "ui/shapes.h"
+#include "ui/switch.h"
+#include "ui/text.h"
+#include "ui/timer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+QString Lines(TStrings& strings) {
+    return strings.ToStringList().join(u'\n');
+}
+
+class Messages : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Net::Pump = TPumpState();
+        Net::LastNetError.clear();
+        Net::RegistrationMode = false;
+        form->Edit1->SetText(QStringLiteral("login"));
+        form->Edit2->SetText(QStringLiteral("pass"));
+        form->Switch2->SetIsChecked(false);  // group invitations are asked, not refused
+        for (TControl* c : {static_cast<TControl*>(form->Areyousure), static_cast<TControl*>(form->Login),
+                            static_cast<TControl*>(form->RegisterMenu), static_cast<TControl*>(form->Group)})
+            c->SetVisible(false);
+    }
+    void TearDown() override {
+        Net::CloseConnection();
+        EXPECT_TRUE(Disconnected());
+        form->Timer1->SetEnabled(false);
+        form->Timer2->SetEnabled(false);
+        EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
+        GameTest::TearDown();
+    }
+    static bool Disconnected() {
+        return WaitFor([] { return Net::ClientThread == nullptr; });
+    }
+    // Starts the server with the scenario on address and connects the form to it.
+    void Connect(LocalGameServer& server, const QString& address, const char* scenario) {
+        ASSERT_TRUE(server.Start(address, LocalGameServer::Scenario(scenario)));
+        PointClientAt(address);
+        form->StartConnection();
+    }
+    static bool NoticeShows(const QString& text) {
+        return WaitFor([&] { return form->Areyousure->Visible() && form->Text55->Text() == text; });
+    }
+    void Register(LocalGameServer& server, const QString& address, const char* scenario) {
+        Net::RegistrationMode = true;
+        form->Edit1->SetText(QString());
+        form->Edit2->SetText(QString());
+        form->Edit5->SetText(QStringLiteral("Новичок"));
+        form->PopupBox1->SetItemIndex(0);
+        form->Edit6->SetText(QStringLiteral("секрет"));
+        form->Edit7->SetText(QStringLiteral("new@example.org"));
+        form->Edit9->SetText(QString());
+        Connect(server, address, scenario);
+    }
+};
+
+TEST_F(Messages, RefusedLoginShowsItsNoticeOverTheLoginScreenAndKeepsTheConnection) {
+    struct Case {
+        const char* scenario;
+        const char* address;
+        QString text;
+        QString caption;
+        QStringList opened;  // what the button opens
+    };
+    const Case cases[] = {
+        {"login_refused_errorip.txt",
+         "127.0.0.81",
+         QStringLiteral("Неверный логин\\пароль."),
+         QStringLiteral("Я понял"),
+         {}},
+        {"login_refused_erroriv.txt",
+         "127.0.0.82",
+         QStringLiteral("Вы используете устаревшую версию клиента.\r\nПожалуйста, обновите клиент."),
+         QStringLiteral("Обновить"),
+         {AppSettings::WebSiteAddress() + QStringLiteral("/download/")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        Opened.clear();
+        form->Areyousure->SetVisible(false);
+        LocalGameServer server;
+        Connect(server, QLatin1String(c.address), c.scenario);
+        ASSERT_TRUE(NoticeShows(c.text)) << form->Text55->Text().toStdString();
+        EXPECT_EQ(form->Button102->Text(), c.caption);
+        EXPECT_TRUE(form->Button102->Visible());
+        EXPECT_FALSE(form->Button104->Visible());
+        EXPECT_TRUE(form->Login->Visible());
+        EXPECT_FALSE(form->LoadScreen->Visible());
+        EXPECT_NE(Net::ClientThread, nullptr);  // the server may still take another login
+
+        form->Button102->Click();
+        EXPECT_FALSE(form->Areyousure->Visible());
+        EXPECT_EQ(Opened, c.opened);
+        Net::CloseConnection();
+        ASSERT_TRUE(Disconnected());
+    }
+}
+
+TEST_F(Messages, DemoFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
+    LocalGameServer server;
+    Connect(server, QStringLiteral("127.0.0.83"), "demo.txt");
+    // The invitation is the demo's last message: once it is asked, every earlier one was handled.
+    const QString question = QStringLiteral("Игрок Гоша приглашает Вас в группу. Вы согласны вступить?");
+    ASSERT_TRUE(NoticeShows(question)) << form->Text55->Text().toStdString();
+    EXPECT_EQ(form->Button102->Text(), QStringLiteral("Да"));
+    EXPECT_EQ(form->Button104->Text(), QStringLiteral("Нет"));
+    EXPECT_TRUE(form->Button104->Visible());
+
+    // Each line in its channel, without the tag or the server's markers.
+    EXPECT_EQ(Lines(form->GlobalChatMemo->Lines()),
+              QStringLiteral("[Вася]: Всем привет! Кто идёт на босса?"));
+    EXPECT_EQ(Lines(form->TradeChatMemo->Lines()), QStringLiteral("[Торговец]: Продам меч +5, недорого"));
+    EXPECT_EQ(Lines(form->GroupChatMemo->Lines()),
+              QStringLiteral("[Лидер]: Собираемся у входа в подземелье"));
+    EXPECT_EQ(Lines(form->PersonalChatMemo->Lines()),
+              QStringLiteral("[ПОЛУЧЕНО][Маша]: Привет, поможешь с квестом?"));
+    EXPECT_EQ(form->SystemChatMemo->Lines().ToStringList(),
+              QStringList({QStringLiteral("Добро пожаловать на локальный сервер Korvalend"),
+                           QStringLiteral("Новость: двойной опыт до конца недели!"),
+                           QStringLiteral("Сервер будет перезагружен в 03:00 по Москве"),
+                           QStringLiteral("Игрок Вася победил Кровавого Рыцаря!")}));
+    // The general page is the one open at start; the others count their unread lines.
+    EXPECT_EQ(UnreadGlobal, 0);
+    EXPECT_EQ(UnreadTrade, 1);
+    EXPECT_EQ(UnreadGroup, 1);
+    EXPECT_EQ(UnreadPersonal, 1);
+    EXPECT_EQ(UnreadSystem, 4);
+
+    EXPECT_EQ(form->PlayersinGroup->Items().ToStringList(),
+              QStringList({QStringLiteral("Лидер"), QStringLiteral("Вася"), QStringLiteral("Маша")}));
+    EXPECT_EQ(Hero.GroupLeader, QStringLiteral("Лидер"));
+    EXPECT_TRUE(form->Group->Visible());
+    EXPECT_FLOAT_EQ(form->Group->Height(), form->Text62->Height() + form->Button129->Height() + 3 * 30);
+
+    EXPECT_EQ(form->ListBox1->Items().ToStringList(),
+              QStringList({QStringLiteral("Крысы в подвале"), QStringLiteral("Потерянный амулет"),
+                           QStringLiteral("Гнездо гарпий")}));
+    EXPECT_TRUE(Hero.CurrentQuest.isEmpty());
+    EXPECT_TRUE(form->AvailableQuests->Visible());
+    EXPECT_FALSE(form->CurrentQuest->Visible());
+
+    // "Да" joins the inviter's group; no quest description was asked for before it.
+    form->Button102->Click();
+    EXPECT_FALSE(form->Areyousure->Visible());
+    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 3; }));
+    EXPECT_EQ(server.Received(), QStringList({QStringLiteral("15|Platform|MacOS|"),
+                                              QStringLiteral("26|0|Login||1.0.2|login|pass|"),
+                                              QStringLiteral("20|0|EnterToGroup|Гоша|")}));
+}
+
+TEST_F(Messages, SuccessfulRegistrationFillsTheLoginAndLeadsToTheLoginScreen) {
+    LocalGameServer server;
+    Register(server, QStringLiteral("127.0.0.84"), "registration_ok.txt");
+    ASSERT_TRUE(NoticeShows(QStringLiteral("Аккаунт зарегистрирован"))) << form->Text55->Text().toStdString();
+    // The answer closes the connection; its end keeps the notice and the registration screen.
+    ASSERT_TRUE(Disconnected());
+    EXPECT_TRUE(form->Areyousure->Visible());
+    EXPECT_EQ(form->Text55->Text(), QStringLiteral("Аккаунт зарегистрирован"));
+    EXPECT_EQ(form->Button102->Text(), QStringLiteral("Я понял"));
+    EXPECT_FALSE(form->Button104->Visible());
+    EXPECT_TRUE(form->RegisterMenu->Visible());
+    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Новичок"));
+    EXPECT_EQ(form->Edit2->Text(), QStringLiteral("секрет"));
+
+    form->Button102->Click();
+    EXPECT_TRUE(form->Login->Visible());
+    EXPECT_FALSE(form->RegisterMenu->Visible());
+    EXPECT_FALSE(form->Areyousure->Visible());
+}
+
+TEST_F(Messages, FailedRegistrationListsEveryReasonAndLeadsBackToRegistration) {
+    LocalGameServer server;
+    Register(server, QStringLiteral("127.0.0.85"), "registration_failed.txt");
+    const QString text = QStringLiteral(
+        "Произошла ошибка при регистрации:\r\nВведен недопустимый ник\r\nДанный ник или e-mail уже "
+        "используется\r\n");
+    ASSERT_TRUE(NoticeShows(text)) << form->Text55->Text().toStdString();
+    ASSERT_TRUE(Disconnected());
+    EXPECT_TRUE(form->Areyousure->Visible());
+    EXPECT_EQ(form->Text55->Text(), text);
+    EXPECT_EQ(form->Button102->Text(), QStringLiteral("Я понял"));
+    EXPECT_TRUE(form->RegisterMenu->Visible());
+    EXPECT_TRUE(form->Edit1->Text().isEmpty());  // nothing to log in with
+
+    form->Button102->Click();
+    EXPECT_TRUE(form->RegisterMenu->Visible());
+    EXPECT_FALSE(form->Login->Visible());
+    EXPECT_FALSE(form->Areyousure->Visible());
+}
+
+}  // namespace

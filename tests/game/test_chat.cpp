@@ -1,0 +1,108 @@
+// Chat and system lines into the channel memos: markers, the line limit, the unread system
+// counter and the caret.
+#include "game/chat.h"
+#include "tests/game/game_fixture.h"
+#include "ui/memo.h"
+
+namespace {
+
+class Chat : public GameTest {
+protected:
+    void TearDown() override {
+        form->SystemChat->SetVisible(false);
+        GameTest::TearDown();
+    }
+    static QStringList Numbered(int from, int to) {
+        QStringList out;
+        for (int i = from; i <= to; ++i) out << QStringLiteral("строка %1").arg(i);
+        return out;
+    }
+};
+
+TEST_F(Chat, MarkersAreRemovedOneKindAfterTheOtherEachInOnePass) {
+    struct Case {
+        QString line, shown;
+    } cases[] = {
+        {"*1word*0", "word"},
+        {"* Вас приглашали в группу. *", "Вас приглашали в группу."},
+        {"*2a*3b*4c*5d*6e*7f*8g*9h", "abcdefgh"},
+        {"**11", "*1"},  // the pass over "*1" does not look again at what it left
+        {"**00", "*0"},
+        {"**21", "*1"},  // "*1" only forms once "*2" is gone: it stays
+        {"* *", "*"},
+        {"5*3=15", "5=15"},
+        {"Обычная строка", "Обычная строка"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        form->GlobalChatMemo->Lines().Clear();
+        AddChatLine(form->GlobalChatMemo, c.line);
+        ASSERT_EQ(form->GlobalChatMemo->Lines().Count(), 1) << c.line.toStdString();
+        EXPECT_EQ(form->GlobalChatMemo->Lines()[0], c.shown) << c.line.toStdString();
+    }
+}
+
+TEST_F(Chat, MemoKeepsTheNewest51Lines) {
+    TMemo* memo = form->TradeChatMemo;
+    for (const QString& line : Numbered(1, 51)) AddChatLine(memo, line);
+    EXPECT_EQ(memo->Lines().ToStringList(), Numbered(1, 51)) << "51 lines fit";
+
+    AddChatLine(memo, QStringLiteral("строка 52"));
+    EXPECT_EQ(memo->Lines().ToStringList(), Numbered(2, 52)) << "the 52nd line removes the first";
+
+    memo->Lines().Assign(Numbered(1, 60));
+    AddChatLine(memo, QStringLiteral("строка 61"));
+    EXPECT_EQ(memo->Lines().ToStringList(), Numbered(2, 61)) << "an over-full memo loses one line per add";
+}
+
+TEST_F(Chat, OnlySystemLinesWhileTheSystemPageIsHiddenRaiseItsCounter) {
+    struct Case {
+        const char* name;
+        TMemo* memo;
+        bool systemPageOpen;
+        int32_t unreadSystem;
+    } cases[] = {
+        {"system, page hidden", form->SystemChatMemo, false, 1},
+        {"system, page open", form->SystemChatMemo, true, 0},
+        {"general", form->GlobalChatMemo, false, 0},
+        {"trade", form->TradeChatMemo, false, 0},
+        {"group", form->GroupChatMemo, false, 0},
+        {"personal", form->PersonalChatMemo, false, 0},
+    };
+    for (const Case& c : cases) {
+        ResetGameState();
+        form->SystemChat->SetVisible(c.systemPageOpen);
+        AddChatLine(c.memo, QStringLiteral("* ПОЛУЧЕНО: Меч *"));
+        EXPECT_EQ(UnreadSystem, c.unreadSystem) << c.name;
+        for (int32_t other : {UnreadGlobal, UnreadTrade, UnreadGroup, UnreadPersonal})
+            EXPECT_EQ(other, 0) << c.name << ": the player channels are counted by the dispatcher";
+    }
+    form->SystemChat->SetVisible(false);
+    ResetGameState();
+    for (int i = 0; i < 3; ++i) AddChatLine(form->SystemChatMemo, QStringLiteral("Система"));
+    EXPECT_EQ(UnreadSystem, 3) << "each line counts";
+}
+
+TEST_F(Chat, CaretMovesToTheEndOfTheNewLine) {
+    TMemo* memo = form->GroupChatMemo;
+    for (const QString& line : Numbered(1, 5)) AddChatLine(memo, line);
+    memo->SetCaretPosition({0, 0});
+    AddChatLine(memo, QStringLiteral("*1последняя*0"));
+    EXPECT_EQ(memo->CaretPosition(), (TCaretPosition{5, int(QStringLiteral("последняя").size())}));
+
+    // A full memo too: the removal of the first line does not leave the caret behind.
+    for (const QString& line : Numbered(7, 60)) AddChatLine(memo, line);
+    memo->SetCaretPosition({0, 0});
+    AddChatLine(memo, QStringLiteral("конец"));
+    EXPECT_EQ(memo->CaretPosition(), (TCaretPosition{50, 5}));
+}
+
+TEST_F(Chat, NoMemoDoesNothing) {
+    form->SystemChat->SetVisible(false);
+    AddChatLine(nullptr, QStringLiteral("строка"));
+    EXPECT_EQ(UnreadSystem, 0);
+    EXPECT_EQ(form->SystemChatMemo->Lines().Count(), 0);
+    EXPECT_TRUE(Reported.isEmpty());
+}
+
+}  // namespace
