@@ -1,0 +1,17 @@
+#pragma once
+// The item slots on screen: which picture shows which slot, the count labels and cooldown overlay
+// on each picture, and keeping them in step with the slot's values. Main thread only.
+#include <QString>
+
+class TObject;
+
+// Binds every slot's picture and every effect icon's picture and time text.
+void BindSlotPictures();
+// Makes the absent controls of slot k, sets their properties and wiring, then refreshes it.
+void PrepareSlotControls(int k);
+// Count labels from the slot's values; the picture and the cooldown stay as they are.
+void RefreshSlot(int k);
+// Empties the slot's values (the name stays) and shows the empty picture.
+void ClearSlot(int k);
+// The slot whose picture or one of its controls is sender; 0 when none.
+int SlotOfControl(const TObject* sender);
