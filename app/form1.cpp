@@ -1,6 +1,7 @@
 #include "form/form1.h"
 
 #include "game/state.h"
+#include "media/audiomanager.h"
 #include "net/connection.h"
 #include "platform/launchedapps.h"
 #include "ui/actions.h"
@@ -41,7 +42,9 @@ void TForm1::BindHandlers() {
     GoToRegister->OnExecute = [this](TObject* s) { GoToRegisterExecute(s); };
 }
 
-void CollectLaunchedApps(QStringList& list) { LaunchedApps::Collect(list); }
+void CollectLaunchedApps(QStringList& list) {
+    LaunchedApps::Collect(list);
+}
 
 void TForm1::FormCreate(TObject*) {
     // Only one copy runs: this one counts itself.
@@ -62,7 +65,10 @@ void TForm1::FormCreate(TObject*) {
     SendLock();  // the send lock exists before any connection thread
 }
 
-void TForm1::FormDestroy(TObject*) {}
+void TForm1::FormDestroy(TObject*) {
+    delete SoundPlayer;
+    SoundPlayer = nullptr;
+}
 
 void TForm1::Timer4Timer(TObject*) {
     Timer4->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include "game/chat.h"
 #include "game/messages.h"
 #include "game/state.h"
+#include "media/audiomanager.h"
 #include "ui/memo.h"
 #include "ui/shapes.h"
 
@@ -100,12 +101,16 @@ QString UpperAscii(QStringView text) {
     return out;
 }
 
+// The sound manager exists from the game start on; a line before it comes silently.
+void PlayAnnounce() {
+    if (SoundPlayer) SoundPlayer->PlaySound(QStringLiteral("Announce"));
+}
+
 // A line from one of the chat channels: tag, the counter of its hidden page, its memo.
 bool RouteChatLine(const QString& payload) {
     if (payload.size() < 2 || payload[0] != u'#') return false;
     const QString text = payload.mid(2);
     TForm1& f = *Form1;
-    // The sound of "#G" and "#P" plays once the sound manager is there, from the game start on.
     switch (payload[1].unicode()) {
         case u'M':
             if (!f.GlobalChat->Visible()) ++UnreadGlobal;
@@ -120,11 +125,14 @@ bool RouteChatLine(const QString& payload) {
             AddChatLine(f.TradeChatMemo, text);
             return true;
         case u'G':
+            PlayAnnounce();
             AddChatLine(f.SystemChatMemo, text);
             return true;
         case u'P':
+            PlayAnnounce();
             // Only a received message counts, not the echo of one sent.
-            if (!f.PersonalChat->Visible() && text.toUpper().contains(QStringLiteral("ПОЛУЧЕНО"))) ++UnreadPersonal;
+            if (!f.PersonalChat->Visible() && text.toUpper().contains(QStringLiteral("ПОЛУЧЕНО")))
+                ++UnreadPersonal;
             AddChatLine(f.PersonalChatMemo, text);
             return true;
         default:

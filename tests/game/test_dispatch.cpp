@@ -1,8 +1,10 @@
 // The dispatcher: chat tags, keywords, and the account, group and quest messages.
 #include "game/fields.h"
 #include "game/notice.h"
+#include "media/audiomanager.h"
 #include "net/connection.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/sent_commands.h"
 #include "ui/actions.h"
@@ -750,6 +752,34 @@ TEST_F(PumpBoundary, MalformedAccountMessagesReportNothing) {
     Drain(int(std::size(payloads)) + 1);
     EXPECT_EQ(Reported, QStringList());
     EXPECT_EQ(Lines(form->SystemChatMemo).value(Lines(form->SystemChatMemo).size() - 1), u"последнее");
+}
+
+// ---- Announcements -----------------------------------------------------------------------------
+
+// "#G" and "#P" lines ring the announcement, whatever the case of its file name; the other channels
+// are silent, and before the game start made the sound manager every line is silent.
+TEST_F(DispatchTest, SystemAndPersonalLinesPlayTheAnnouncement) {
+    QStringList played;
+    Sound::SetOutput([&](const QString& path) { played << path; });
+    for (const char16_t* line : {u"#Gсобытие", u"#P[ПОЛУЧЕНО][Маша]: привет"})
+        form->HandleServerMessage(QString::fromUtf16(line));
+    EXPECT_EQ(played, QStringList()) << "no sound manager yet";
+
+    SoundPlayer = new TAudioManager;
+    SoundPlayer->AddSound(QStringLiteral("/content/announce.wav"));
+    for (const char16_t* line : {u"#Mобщий", u"#Tторг", u"#Wгруппа", u"#Gсобытие", u"#P[Маша]: привет"})
+        form->HandleServerMessage(QString::fromUtf16(line));
+    EXPECT_EQ(played, QStringList({QStringLiteral("/content/announce.wav"),
+                                   QStringLiteral("/content/announce.wav")}));
+
+    SoundPlayer->Mute();
+    form->HandleServerMessage(QStringLiteral("#Gтихо"));
+    EXPECT_EQ(played.size(), 2);
+    EXPECT_EQ(Lines(form->SystemChatMemo).last(), u"тихо");
+
+    delete SoundPlayer;
+    SoundPlayer = nullptr;
+    Sound::SetOutput(nullptr);
 }
 
 }  // namespace
