@@ -7,10 +7,13 @@
 #include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/popupbox.h"
 #include "ui/messages.h"
 #include "ui/multiview.h"
 #include "ui/shapes.h"
 #include "ui/splitter.h"
+#include "ui/switch.h"
 #include "ui/strings.h"
 #include "ui/timer.h"
 
@@ -40,6 +43,27 @@ void TForm1::BindHandlers() {
     Button104->OnClick = [this](TObject* s) { Button104Click(s); };
     GoToLogin->OnExecute = [this](TObject* s) { GoToLoginExecute(s); };
     GoToRegister->OnExecute = [this](TObject* s) { GoToRegisterExecute(s); };
+    GoToSettings->OnExecute = [this](TObject* s) { GoToSettingsExecute(s); };
+
+    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+    Button120->OnClick = [this](TObject* s) { Button120Click(s); };
+    Button131->OnClick = [this](TObject* s) { Button131Click(s); };
+    Button132->OnClick = [this](TObject* s) { Button132Click(s); };
+    Button125->OnClick = [this](TObject* s) { Button125Click(s); };
+    using TKeyHandler = void (TForm1::*)(TObject*, quint16&, QChar&, TShiftState);
+    const std::pair<TControl*, TKeyHandler> keys[] = {
+        {Edit1, &TForm1::Edit1KeyUp}, {Edit2, &TForm1::Edit2KeyUp}, {Edit5, &TForm1::Edit5KeyUp},
+        {Edit6, &TForm1::Edit6KeyUp}, {Edit7, &TForm1::Edit7KeyUp}, {PopupBox1, &TForm1::PopupBox1KeyUp},
+        {Edit9, &TForm1::Edit9KeyUp}};
+    for (auto [control, handler] : keys)
+        control->OnKeyUp = [this, handler](TObject* s, quint16& k, QChar& c, TShiftState sh) {
+            (this->*handler)(s, k, c, sh);
+        };
+    using TNotifyHandler = void (TForm1::*)(TObject*);
+    const std::pair<TSwitch*, TNotifyHandler> switches[] = {
+        {Switch2, &TForm1::Switch2Switch}, {Switch3, &TForm1::Switch3Switch}, {Switch4, &TForm1::Switch4Switch},
+        {Switch5, &TForm1::Switch5Switch}, {Switch6, &TForm1::Switch6Switch}, {Switch7, &TForm1::Switch7Switch}};
+    for (auto [sw, handler] : switches) sw->OnSwitch = [this, handler](TObject* s) { (this->*handler)(s); };
 }
 
 void CollectLaunchedApps(QStringList& list) {
@@ -87,9 +111,4 @@ void TForm1::BackGroundClick(TObject*) {
         c->SetVisible(false);
     // The trade window stays until the server's answer closes it.
     if (Trade->Visible()) Net::SendCommand(QStringLiteral("ExitTrade|"));
-}
-
-void TForm1::CloseSideMenus() {
-    if (RightMenu->IsShowed()) RightMenu->HideMaster();
-    if (LeftMenu->IsShowed()) LeftMenu->HideMaster();
 }

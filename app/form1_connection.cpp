@@ -4,11 +4,10 @@
 
 #include "game/messages.h"
 #include "game/notice.h"
+#include "game/savedlogin.h"
 #include "game/state.h"
 #include "net/connection.h"
 #include "net/frames.h"
-#include "platform/credentials.h"
-#include "platform/documents.h"
 #include "platform/inifile.h"
 #include "ui/actions.h"
 #include "ui/edit.h"
@@ -18,12 +17,6 @@
 #include "ui/switch.h"
 #include "ui/text.h"
 #include "ui/timer.h"
-
-namespace {
-// The one credential-store entry of the program.
-const QString kPasswordAccount = QStringLiteral("saved-password");
-QString SettingsPath() { return Documents::PathOf(QStringLiteral("Settings.ini")); }
-}  // namespace
 
 void TForm1::StartConnection() {
     Text60->SetText(QStringLiteral("Подключение к серверу..."));
@@ -120,7 +113,7 @@ void TForm1::EnterToGame() {
             // A password that an earlier version kept in clear moves into the credential store.
             if (ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Password"))) {
                 QString old = ini.ReadString(QStringLiteral("Login"), QStringLiteral("Password"), QString());
-                if (!old.isEmpty()) Credentials::Save(kPasswordAccount, old);
+                if (!old.isEmpty()) SavePassword(Edit1->Text(), old);
                 ini.DeleteKey(QStringLiteral("Login"), QStringLiteral("Password"));
                 ini.UpdateFile();
             }
@@ -129,7 +122,7 @@ void TForm1::EnterToGame() {
         } catch (const Exception&) {
             // An unreadable settings file is a missing one: the login screen asks.
         }
-        Edit2->SetText(Credentials::Read(kPasswordAccount).value_or(QString()));
+        Edit2->SetText(ReadSavedPassword());
     }
     if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty()) StartConnection();
     else GoToLogin->Execute();

@@ -4,6 +4,7 @@
 // own in game/.
 #include "form1_components.h"
 #include "ui/form.h"
+#include "ui/types.h"
 
 class TClientThread;
 class Exception;
@@ -34,15 +35,43 @@ public:
     void Button102Click(TObject* Sender);
     void Button104Click(TObject* Sender);
 
-    // The login and registration screens.
+    // The login and registration screens and the log-out.
+    void Button1Click(TObject* Sender);
+    void Edit1KeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
+    void Edit2KeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
+    void Button120Click(TObject* Sender);
+    void Edit5KeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
+    void Edit6KeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
+    void Edit7KeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
+    void PopupBox1KeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
+    void Edit9KeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
+    void Button131Click(TObject* Sender);
+    void Button132Click(TObject* Sender);
+    void Button125Click(TObject* Sender);
     void GoToLoginExecute(TObject* Sender);
     void GoToRegisterExecute(TObject* Sender);
+    void LogoutConfirmed();
+    // The login screen over everything else: selection dropped, dialogs and drawers closed.
+    void ShowLoginScreen();
+
+    // The settings screen.
+    void GoToSettingsExecute(TObject* Sender);
+    void Switch2Switch(TObject* Sender);
+    void Switch3Switch(TObject* Sender);
+    void Switch4Switch(TObject* Sender);
+    void Switch5Switch(TObject* Sender);
+    void Switch6Switch(TObject* Sender);
+    void Switch7Switch(TObject* Sender);
+    void SendSettings();
+    void ApplyMenuButtonsSetting();
+    static QString BoolToVolume(bool on);
+    static QString BoolToFlag(bool on);
+
+    // Closes the right side menu, then the left one, where open.
+    void CloseSideMenus();
 
 private:
     void BindHandlers();
-    void CloseSideMenus();
-    // The login screen over everything else: selection dropped, dialogs and drawers closed.
-    void ShowLoginScreen();
 };
 
 extern TForm1* Form1;

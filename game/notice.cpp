@@ -68,8 +68,7 @@ void ShowNotice(const QString& text, TProc okProc, const QString& caption) {
 
 void ShowConfirm(const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
                  const QString& noCaption) {
-    if (Form1->RightMenu->IsShowed()) Form1->RightMenu->HideMaster();
-    if (Form1->LeftMenu->IsShowed()) Form1->LeftMenu->HideMaster();
+    Form1->CloseSideMenus();
     Form1->Text55->SetText(text);
     ConfirmYesProc = std::move(yesProc);
     ConfirmNoProc = std::move(noProc);
@@ -79,6 +78,11 @@ void ShowConfirm(const QString& text, TProc yesProc, TProc noProc, const QString
     Form1->Button104->SetVisible(true);
     if (LeftShare() > 51) SetColumns(50, 50);
     SizeAndShow();
+}
+
+void TForm1::CloseSideMenus() {
+    if (RightMenu->IsShowed()) RightMenu->HideMaster();
+    if (LeftMenu->IsShowed()) LeftMenu->HideMaster();
 }
 
 // A copy runs: the procedure may show the next notice and so replace itself.

@@ -1,0 +1,11 @@
+#pragma once
+// The saved login: the name lives in Settings.ini, the password in the system's credential store.
+#include <QString>
+
+// Settings.ini in the Documents folder.
+QString SettingsPath();
+// Creates or replaces the stored password (login names the account for the store's listing).
+void SavePassword(const QString& login, const QString& password);
+// The stored password, or empty when there is none.
+QString ReadSavedPassword();
+void DeleteSavedPassword();
