@@ -40,8 +40,11 @@ public:
             Ok = false;
             return {};
         }
-        QStringList commands = Parse(Fake->Written().mid(FTaken));
-        FTaken = Fake->Written().size();
+        // Up to the marker's end: a command written after it belongs to the next Take.
+        const QString written = Fake->Written();
+        const qsizetype end = written.indexOf(marker, FTaken) + marker.size();
+        QStringList commands = Parse(written.mid(FTaken, end - FTaken));
+        FTaken = end;
         commands.removeLast();  // the marker
         return commands;
     }
