@@ -1,30 +1,21 @@
 // gameserver: a local game server that plays a scenario to each client, one client at a time,
 // until SIGTERM or SIGINT. Usage and the scenario format: docs/gameserver.md.
-#include "tools/gameserver/log.h"
+#include "platform/quitsignals.h"
+#include "tools/serverlog/log.h"
 #include "tools/gameserver/scenario.h"
 #include "tools/gameserver/session.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <sys/socket.h>
-#include <unistd.h>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-int gSignalFds[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(gSignalFds[1], &c, 1);
-}
 
 int Usage(const QString& why) {
     std::fprintf(stderr, "gameserver: %s\n", qPrintable(why));
@@ -63,16 +54,8 @@ int main(int argc, char** argv) {
     if (!ServerLog::Open(parser.value(QStringLiteral("log"))))
         return Usage(QStringLiteral("cannot open the log"));
 
-    // Signals reach the event loop through a socket pair, so that shut-down is an ordinary event.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalFds) != 0)
-        return Usage(QStringLiteral("socketpair"));
-    QSocketNotifier signalNotifier(gSignalFds[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    // Shut-down on SIGTERM/SIGINT is an ordinary event of the loop.
+    if (!QuitSignals::Install([&app] { app.quit(); })) return Usage(QStringLiteral("cannot install the signal handlers"));
 
     QTcpServer server;
     if (!server.listen(address, quint16(port))) {

@@ -1,6 +1,6 @@
 #include "tools/gameserver/session.h"
 
-#include "tools/gameserver/log.h"
+#include "tools/serverlog/log.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>

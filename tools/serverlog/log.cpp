@@ -1,4 +1,4 @@
-#include "tools/gameserver/log.h"
+#include "tools/serverlog/log.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The server's log: one line per event, flushed at once so that a test reads it while the server
-// runs. Goes to the --log file or to standard output.
+// The local servers' log: one line per event, flushed at once so that a test reads it while the
+// server runs. Goes to the --log file or to standard output.
 #include <QString>
 
 namespace ServerLog {
