@@ -1,5 +1,6 @@
 #include "form/form1.h"
 
+#include "app/form1_update.h"
 #include "game/state.h"
 #include "media/audiomanager.h"
 #include "net/connection.h"
@@ -98,7 +99,7 @@ void TForm1::Timer4Timer(TObject*) {
     Timer4->SetEnabled(false);
     // Seeded once: hit and miss sounds and pop-up offsets draw from it.
     std::srand(QRandomGenerator::system()->generate());
-    EnterToGame();
+    StartUpdateCheck();
 }
 
 void TForm1::BackGroundClick(TObject*) {

@@ -27,6 +27,7 @@ private:
 KORVALEND_EXCEPTION(EConvertError, Exception);      // a text that is no number
 KORVALEND_EXCEPTION(EFileNotFoundException, Exception);
 KORVALEND_EXCEPTION(EFOpenError, Exception);        // a file that cannot be opened
+KORVALEND_EXCEPTION(EFCreateError, Exception);      // a file that cannot be created
 KORVALEND_EXCEPTION(EReadError, Exception);         // a file opened but not read to its end
 KORVALEND_EXCEPTION(EWriteError, Exception);        // a file or stream that refused a write
 KORVALEND_EXCEPTION(EInvalidGraphic, Exception);    // a picture that cannot be decoded

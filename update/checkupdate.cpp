@@ -1,0 +1,166 @@
+#include "update/checkupdate.h"
+
+#include "platform/documents.h"
+#include "platform/exceptions.h"
+#include "platform/http.h"
+#include "platform/md5.h"
+#include "platform/settings.h"
+#include "platform/tasks.h"
+#include "update/contentlist.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <vector>
+
+namespace {
+
+// The list may be slow to come; a download that goes silent fails instead of holding the
+// loading screen for ever.
+constexpr int kListResponseTimeoutMs = 200000;
+constexpr int kDownloadConnectTimeoutMs = 30000;
+constexpr int kDownloadSilenceMs = 30000;
+constexpr int kLookIntervalMs = 100;
+
+QString BaseUrl(const QString& scheme, quint16 port) {
+    QUrl url;
+    url.setScheme(scheme);
+    url.setHost(AppSettings::UpdateHost());
+    url.setPort(port);
+    return url.toString();
+}
+
+// Downloads one file into a temporary file beside it and puts it in place only when the whole
+// body has arrived: a failed transfer leaves the old copy as it was.
+void FetchContentFile(const QString& AFN, double AFS, const std::shared_ptr<TDownloadState>& state) {
+    const double FFileSize = AFS;
+    try {
+        QSaveFile file(Documents::PathOf(AFN));
+        if (!file.open(QIODevice::WriteOnly))
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), file.errorString()));
+        Http::Options options;
+        options.connectTimeoutMs = kDownloadConnectTimeoutMs;
+        options.inactivityTimeoutMs = kDownloadSilenceMs;
+        Http::Get(TCheckUpdate::FileUrl(AFN), file, options);
+        if (!file.commit())
+            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(file.fileName(), file.errorString()));
+    } catch (const Exception& e) {
+        const QString text = UpdateErrorText(e);
+        TThread::Synchronize([state, text] { state->SetError(text); });  // ReportTaskError
+    }
+    TThread::Synchronize([state, FFileSize] {
+        QMutexLocker l(&state->Lock);
+        state->UpdatedSize += FFileSize;
+    });
+}
+
+std::shared_ptr<ITask> CreateTask(const QString& name, double size, const std::shared_ptr<TDownloadState>& state) {
+    return TTask::Create([name, size, state] { FetchContentFile(name, size, state); });
+}
+
+}  // namespace
+
+QString UpdateErrorText(const Exception& e) { return e.ClassName() + QStringLiteral(": ") + e.Message(); }
+
+TCheckUpdate::TCheckUpdate(TUpdateSteps steps) : FSteps(std::move(steps)) {}
+
+QString TCheckUpdate::ListUrl() {
+    return BaseUrl(QStringLiteral("https"), AppSettings::UpdateHttpsPort()) + QStringLiteral("/Android/Update/Hash.txt");
+}
+
+QString TCheckUpdate::FileUrl(const QString& name) {
+    QUrl url(BaseUrl(QStringLiteral("http"), AppSettings::UpdateHttpPort()));
+    // As a path, so that a "#" or "?" in a name stays part of it.
+    url.setPath(QStringLiteral("/Android/Update/") + name);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+void TCheckUpdate::Execute() {
+    FState->SetError(QString());
+    // However the check ends, exactly one final step runs.
+    try {
+        Check();
+    } catch (const Exception& e) {
+        FState->SetError(UpdateErrorText(e));
+    } catch (const std::exception& e) {
+        FState->SetError(QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what()));
+    }
+    const QString error = FState->Error();
+    if (!error.isEmpty()) Synchronize([this, error] { if (FSteps.ShowUpdateError) FSteps.ShowUpdateError(error); });
+    else Synchronize([this] { if (FSteps.UpdateFinished) FSteps.UpdateFinished(); });
+}
+
+void TCheckUpdate::Check() {
+    QStringList remote;
+    try {
+        QBuffer body;
+        body.open(QIODevice::WriteOnly);
+        Http::Options options;
+        options.responseTimeoutMs = kListResponseTimeoutMs;
+        Http::Get(ListUrl(), body, options);
+        remote = ContentLines(body.data());
+    } catch (const Exception& e) {
+        FState->SetError(UpdateErrorText(e));
+    }
+
+    QStringList toLoad;
+    double total = 0;
+    if (FState->Error().isEmpty() && !remote.isEmpty()) {
+        try {
+            for (const QString& line : remote) {
+                const TContentLine c = CutContentLine(line);
+                const double size = ContentSize(c.Size);
+                if (IsRefusedContentName(c.Name)) continue;
+                const QString path = Documents::PathOf(c.Name);
+                // A missing file is fetched without hashing anything.
+                if (!QFileInfo::exists(path) || FileMD5(path) != c.Digest) {
+                    toLoad << line;
+                    total += size;
+                }
+            }
+        } catch (const Exception& e) {
+            FState->SetError(UpdateErrorText(e));
+        }
+    }
+
+    if (FState->Error().isEmpty() && !toLoad.isEmpty()) {
+        MaxValue = float(total);
+        PosValue = 0;
+        {
+            QMutexLocker l(&FState->Lock);
+            FState->UpdatedSize = 0;
+        }
+        Synchronize([this] { if (FSteps.ShowDownloadBar) FSteps.ShowDownloadBar(); });
+        std::vector<std::shared_ptr<ITask>> tasks;
+        tasks.reserve(size_t(toLoad.size()));
+        for (const QString& line : toLoad) {
+            const TContentLine c = CutContentLine(line);
+            tasks.push_back(CreateTask(c.Name, ContentSize(c.Size), FState));
+            tasks.back()->Start();
+        }
+        auto allFinished = [&tasks] {
+            for (const auto& t : tasks)
+                if (!t->Finished()) return false;
+            return true;
+        };
+        while (!Terminated() && !allFinished()) {
+            Sleep(kLookIntervalMs);
+            if (!FState->Error().isEmpty()) {
+                for (const auto& t : tasks) t->Wait();
+                break;
+            }
+            double updated;
+            {
+                QMutexLocker l(&FState->Lock);
+                updated = FState->UpdatedSize;
+            }
+            PosValue = float(updated);
+            Text = ProgressText(updated, total);
+            Synchronize([this] {
+                if (FSteps.ShowUpdateProgress) FSteps.ShowUpdateProgress(MaxValue, PosValue, Text);
+            });
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// One content check: fetch the list over HTTPS, compare each file by MD5, download the missing
+// and changed ones in parallel over HTTP, report progress, and end with exactly one final step.
+// The screen is reached only through the steps, each run on the main thread while the updater
+// waits.
+#include "platform/thread.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct TUpdateSteps {
+    std::function<void()> ShowDownloadBar;
+    std::function<void(float maxValue, float posValue, const QString& text)> ShowUpdateProgress;
+    std::function<void(const QString& lastError)> ShowUpdateError;
+    std::function<void()> UpdateFinished;
+};
+
+// What the download tasks and the update thread share: written on the main thread, read by the
+// update thread between its looks.
+struct TDownloadState {
+    QMutex Lock;
+    double UpdatedSize = 0;  // megabytes of finished downloads
+    QString LastError;       // empty: no error so far; each error replaces the one before
+    QString Error() {
+        QMutexLocker l(&Lock);
+        return LastError;
+    }
+    void SetError(const QString& e) {
+        QMutexLocker l(&Lock);
+        LastError = e;
+    }
+};
+
+class TCheckUpdate : public TThread {
+public:
+    explicit TCheckUpdate(TUpdateSteps steps);
+
+    QString Text;
+    float MaxValue = 0;
+    float PosValue = 0;
+
+    // The addresses of the list and of one content file, from the settings.
+    static QString ListUrl();
+    static QString FileUrl(const QString& name);
+
+protected:
+    void Execute() override;
+
+private:
+    void Check();
+    TUpdateSteps FSteps;
+    std::shared_ptr<TDownloadState> FState = std::make_shared<TDownloadState>();
+};
+
+// "Class: message", the form every updater error takes.
+QString UpdateErrorText(const class Exception& e);
