@@ -31,6 +31,11 @@ QString UpdateHost() { return Env("KORVALEND_UPDATE_HOST", KORVALEND_DEFAULT_UPD
 quint16 GamePort() { return 26502; }
 quint16 UpdateHttpsPort() { return Port("KORVALEND_UPDATE_HTTPS_PORT", 443); }
 quint16 UpdateHttpPort() { return Port("KORVALEND_UPDATE_HTTP_PORT", 80); }
+int UpdateDownloadTimeoutMs() {
+    bool ok = false;
+    const int v = qEnvironmentVariable("KORVALEND_UPDATE_DOWNLOAD_TIMEOUT_MS").toInt(&ok);
+    return ok && v > 0 ? v : 30000;
+}
 QString ExtraCaCertificates() { return qEnvironmentVariable("KORVALEND_EXTRA_CA_CERTS"); }
 
 }  // namespace AppSettings

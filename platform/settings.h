@@ -13,6 +13,9 @@ QString UpdateHost();           // KORVALEND_UPDATE_HOST
 quint16 GamePort();             // always 26502
 quint16 UpdateHttpsPort();      // KORVALEND_UPDATE_HTTPS_PORT, default 443
 quint16 UpdateHttpPort();       // KORVALEND_UPDATE_HTTP_PORT, default 80
+// KORVALEND_UPDATE_DOWNLOAD_TIMEOUT_MS, default 30000: a download's connect time-out and its
+// longest silence.
+int UpdateDownloadTimeoutMs();
 QString ExtraCaCertificates();  // KORVALEND_EXTRA_CA_CERTS: a PEM file, empty when unset
 
 }  // namespace AppSettings

@@ -17,11 +17,9 @@
 
 namespace {
 
-// The list may be slow to come; a download that goes silent fails instead of holding the
-// loading screen for ever.
+// The list may be slow to come; a download that goes silent fails (after the setting's time)
+// instead of holding the loading screen for ever.
 constexpr int kListResponseTimeoutMs = 200000;
-constexpr int kDownloadConnectTimeoutMs = 30000;
-constexpr int kDownloadSilenceMs = 30000;
 constexpr int kLookIntervalMs = 100;
 
 QString BaseUrl(const QString& scheme, quint16 port) {
@@ -41,8 +39,8 @@ void FetchContentFile(const QString& AFN, double AFS, const std::shared_ptr<TDow
         if (!file.open(QIODevice::WriteOnly))
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), file.errorString()));
         Http::Options options;
-        options.connectTimeoutMs = kDownloadConnectTimeoutMs;
-        options.inactivityTimeoutMs = kDownloadSilenceMs;
+        options.connectTimeoutMs = AppSettings::UpdateDownloadTimeoutMs();
+        options.inactivityTimeoutMs = AppSettings::UpdateDownloadTimeoutMs();
         Http::Get(TCheckUpdate::FileUrl(AFN), file, options);
         if (!file.commit())
             throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(file.fileName(), file.errorString()));
