@@ -9,10 +9,12 @@
 #include "update/contentlist.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -33,6 +35,11 @@ QString BaseUrl(const QString& scheme, quint16 port) {
 // Downloads one file into a temporary file beside it and puts it in place only when the whole
 // body has arrived: a failed transfer leaves the old copy as it was.
 void FetchContentFile(const QString& AFN, double AFS, const std::shared_ptr<TDownloadState>& state) {
+    // Counted as finished however the body ends.
+    struct TDone {
+        TDownloadState& S;
+        ~TDone() { S.Done.release(); }
+    } finished{*state};
     const double FFileSize = AFS;
     try {
         QSaveFile file(Documents::PathOf(AFN));
@@ -138,17 +145,20 @@ void TCheckUpdate::Check() {
             tasks.push_back(CreateTask(c.Name, ContentSize(c.Size), FState));
             tasks.back()->Start();
         }
-        auto allFinished = [&tasks] {
-            for (const auto& t : tasks)
-                if (!t->Finished()) return false;
-            return true;
-        };
-        while (!Terminated() && !allFinished()) {
-            Sleep(kLookIntervalMs);
+        // Each finished download wakes the wait, so the end is seen at once; the progress step
+        // runs every 100 ms and once more at the end.
+        const qsizetype count = qsizetype(tasks.size());
+        qsizetype done = 0;
+        QDeadlineTimer tick(kLookIntervalMs);
+        while (!Terminated() && done < count) {
+            if (FState->Done.tryAcquire(1, int(std::max<qint64>(0, tick.remainingTime())))) ++done;
             if (!FState->Error().isEmpty()) {
                 for (const auto& t : tasks) t->Wait();
                 break;
             }
+            // The last download done shows the full bar once before play.
+            if (done < count && !tick.hasExpired()) continue;
+            tick.setRemainingTime(kLookIntervalMs);
             double updated;
             {
                 QMutexLocker l(&FState->Lock);

@@ -6,6 +6,7 @@
 #include "platform/thread.h"
 
 #include <QMutex>
+#include <QSemaphore>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,7 @@ struct TDownloadState {
     QMutex Lock;
     double UpdatedSize = 0;  // megabytes of finished downloads
     QString LastError;       // empty: no error so far; each error replaces the one before
+    QSemaphore Done;         // one release per finished download
     QString Error() {
         QMutexLocker l(&Lock);
         return LastError;

@@ -24,16 +24,6 @@ namespace {
 constexpr quint16 kHttpsBase = 28443;
 constexpr quint16 kHttpBase = 28080;
 
-QByteArray Pattern(qsizetype size, quint32 seed) {
-    QByteArray data(size, Qt::Uninitialized);
-    quint32 x = seed * 2654435761u + 1;
-    for (qsizetype i = 0; i < size; ++i) {
-        x = x * 1664525u + 1013904223u;
-        data[i] = char(x >> 24);
-    }
-    return data;
-}
-
 bool WriteFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();

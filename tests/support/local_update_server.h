@@ -123,3 +123,14 @@ private:
     quint16 FHttpsPort = 0;
     quint16 FHttpPort = 0;
 };
+
+// Content bytes that differ for every seed, the same on every run.
+inline QByteArray Pattern(qsizetype size, quint32 seed) {
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 x = seed * 2654435761u + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        x = x * 1664525u + 1013904223u;
+        data[i] = char(x >> 24);
+    }
+    return data;
+}

@@ -1,0 +1,463 @@
+// The content check before play against the local update server: the loading screen's steps,
+// what is fetched and what is not, the error notice with its retry, and the files it leaves.
+// Each test serves its own content folder on its own 127.0.0.x address.
+#include "app/form1_update.h"
+#include "form/form1.h"
+#include "game/savedlogin.h"
+#include "net/connection.h"
+#include "platform/credentials.h"
+#include "platform/documents.h"
+#include "platform/thread.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/local_update_server.h"
+#include "tests/support/test_env.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/progress.h"
+#include "ui/shapes.h"
+#include "ui/text.h"
+#include "update/checkupdate.h"
+
+#include <gtest/gtest.h>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr quint16 kHttpsBase = 29443;
+constexpr quint16 kHttpBase = 29080;
+// Every file a test puts into the Documents folder starts with this, so that SetUp can clear them.
+const QString kPrefix = QStringLiteral("upd-");
+const QString kErrorHead = QStringLiteral("Не удалось проверить обновления. Ошибки:\r\n");
+
+QByteArray Md5(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().toUpper();
+}
+
+bool WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every entry under root except those inside skip: path -> size and modification time.
+QMap<QString, QString> Tree(const QString& root, const QString& skip) {
+    QMap<QString, QString> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path == skip || path.startsWith(skip + u'/')) continue;
+        const QFileInfo info = it.fileInfo();
+        out.insert(path,
+                   QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()));
+    }
+    return out;
+}
+
+// The steps of one TCheckUpdate as they ran on the main thread.
+struct Recorder {
+    QStringList Events;  // "bar", "progress", "error", "finished" in order
+    QList<float> Max, Pos;
+    QStringList Texts;
+    QString Error;
+    bool Done() const {
+        return Events.contains(QStringLiteral("error")) || Events.contains(QStringLiteral("finished"));
+    }
+    TUpdateSteps Steps() {
+        return {[this] { Events << QStringLiteral("bar"); },
+                [this](float max, float pos, const QString& text) {
+                    Events << QStringLiteral("progress");
+                    Max << max;
+                    Pos << pos;
+                    Texts << text;
+                },
+                [this](const QString& e) {
+                    Events << QStringLiteral("error");
+                    Error = e;
+                },
+                [this] { Events << QStringLiteral("finished"); }};
+    }
+};
+
+class UpdateCheck : public GameTest {
+protected:
+    static void SetUpTestSuite() {
+        GameTest::SetUpTestSuite();
+        Credentials::SetStore(&Store());
+    }
+    static void TearDownTestSuite() {
+        Credentials::SetStore(nullptr);
+        GameTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QFile::remove(SettingsPath());
+        form->Edit1->SetText(QString());
+        form->Edit2->SetText(QString());
+        form->Login->SetVisible(false);
+        form->ProgressBar2->SetVisible(false);
+        Net::Pump.ServerKey = 7;
+        QDir docs(Documents::Folder());
+        for (const QFileInfo& e : docs.entryInfoList({kPrefix + u'*'}, QDir::AllEntries | QDir::Hidden)) {
+            if (e.isDir())
+                QDir(e.filePath()).removeRecursively();
+            else
+                QFile::remove(e.filePath());
+        }
+    }
+    void TearDown() override {
+        // A self-freeing update thread of this test ends before the next test starts.
+        EXPECT_TRUE(WaitFor([] { return TThread::LiveCount() == 0; }, 60000));
+        QLocale::setDefault(QLocale::c());
+        EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
+        GameTest::TearDown();
+    }
+
+    bool Start(int slot) {
+        const bool up = FServer.Start(QStringLiteral("127.0.0.%1").arg(60 + slot), FContent.path(),
+                                      quint16(kHttpsBase + slot), quint16(kHttpBase + slot));
+        if (up) FServer.PointClient();
+        return up;
+    }
+    QString Content(const QString& name) const { return FContent.filePath(name); }
+    static QString Local(const QString& name) { return Documents::Folder() + u'/' + name; }
+    // Puts a file into the served folder and returns its listed digest.
+    QByteArray Serve(const QString& name, const QByteArray& data) {
+        EXPECT_TRUE(WriteFile(Content(name), data)) << name.toStdString();
+        return Md5(data);
+    }
+    void List(const QByteArray& text) { EXPECT_TRUE(WriteFile(Content(QStringLiteral("Hash.txt")), text)); }
+
+    // The answered requests for content files (the list left out), from index from on.
+    QStringList FileRequests(qsizetype from = 0) const {
+        QStringList out;
+        for (const QString& r : FServer.Requests().mid(from))
+            if (!r.startsWith(QStringLiteral("GET /Android/Update/Hash.txt "))) out << r;
+        return out;
+    }
+    // Waits until the server has logged at least count requests.
+    bool Logged(qsizetype count) const {
+        return WaitFor([&] { return FServer.Requests().size() >= count; }, 10000);
+    }
+
+    // One check with recording steps, waited for until its final step and its end.
+    void RunCheck(Recorder& r) {
+        auto check = std::make_unique<TCheckUpdate>(r.Steps());
+        check->Start();
+        const bool done = WaitFor([&] { return r.Done(); }, 60000);
+        EXPECT_TRUE(done) << "no final step; events: " << r.Events.join(u' ').toStdString();
+        if (!done) check->Terminate();
+        if (!check->WaitFor(done ? 10000 : 60000)) check.release();  // never free a running thread
+    }
+    // The form's own check, waited for until play starts or the error notice shows.
+    static bool RunFormCheck() {
+        StartUpdateCheck();
+        return WaitFor([] { return form->Login->Visible() || form->Areyousure->Visible(); }, 60000);
+    }
+    static bool PlayStarted() {
+        return form->Login->Visible() && !form->LoadScreen->Visible() && !form->ProgressBar2->Visible() &&
+               !form->Areyousure->Visible() && Net::Pump.ServerKey == -1;
+    }
+    static MemoryCredentialStore& Store() {
+        static MemoryCredentialStore s;
+        return s;
+    }
+
+    QTemporaryDir FContent;
+    LocalUpdateServer FServer;
+};
+
+}  // namespace
+
+// Nothing to load: only the list is fetched, the bar is hidden again and the login screen follows
+// (both login edits empty, nothing stored).
+TEST_F(UpdateCheck, EmptyOrMatchingListStartsPlayAtOnce) {
+    ASSERT_TRUE(Start(0));
+    const QByteArray a = Pattern(3000, 1), b = Pattern(70000, 2);
+    Serve(QStringLiteral("upd-a.jpg"), a);
+    Serve(QStringLiteral("upd-b.wav"), b);
+    const struct {
+        const char* Name;
+        bool Matching;
+    } cases[] = {{"empty list", false}, {"all matching", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Matching) {
+            ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+            ASSERT_TRUE(WriteFile(Local(QStringLiteral("upd-a.jpg")), a));
+            ASSERT_TRUE(WriteFile(Local(QStringLiteral("upd-b.wav")), b));
+        } else {
+            List({});
+        }
+        const qsizetype before = FServer.Requests().size();
+        form->Login->SetVisible(false);
+        Net::Pump.ServerKey = 7;
+        ASSERT_TRUE(RunFormCheck());
+        EXPECT_TRUE(PlayStarted());
+        ASSERT_TRUE(Logged(before + 1));
+        EXPECT_EQ(FServer.Requests().size(), before + 1);
+        EXPECT_TRUE(FileRequests(before).isEmpty()) << FileRequests(before).join(u'\n').toStdString();
+    }
+}
+
+// A lower-case digest never matches the computed one: that file is fetched at every check, the
+// upper-case one beside it never.
+TEST_F(UpdateCheck, LowerCaseDigestIsFetchedEveryCheck) {
+    ASSERT_TRUE(Start(1));
+    const QByteArray a = Pattern(5000, 3), b = Pattern(5000, 4);
+    const QByteArray lower = Serve(QStringLiteral("upd-a.jpg"), a).toLower();
+    const QByteArray upper = Serve(QStringLiteral("upd-b.jpg"), b);
+    List("upd-a.jpg:" + lower + ":0,005\r\nupd-b.jpg:" + upper + ":0,005\r\n");
+    ASSERT_TRUE(WriteFile(Local(QStringLiteral("upd-a.jpg")), a));
+    ASSERT_TRUE(WriteFile(Local(QStringLiteral("upd-b.jpg")), b));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const qsizetype before = FServer.Requests().size();
+        Recorder r;
+        RunCheck(r);
+        EXPECT_EQ(r.Events.constLast(), QStringLiteral("finished")) << r.Error.toStdString();
+        ASSERT_TRUE(Logged(before + 2));
+        EXPECT_EQ(FileRequests(before),
+                  QStringList{QStringLiteral("GET /Android/Update/upd-a.jpg -> 200 5000")});
+        EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-a.jpg"))), a);
+    }
+}
+
+// A missing file is fetched (hashing it would fail: there is nothing to open); an entry that
+// exists but cannot be hashed (a folder) fails the check with the open error.
+TEST_F(UpdateCheck, MissingFileIsFetchedAnUnreadableOneFails) {
+    ASSERT_TRUE(Start(2));
+    const QByteArray m = Pattern(12345, 5);
+    Serve(QStringLiteral("upd-m.png"), m);
+    ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+    ASSERT_FALSE(QFileInfo::exists(Local(QStringLiteral("upd-m.png"))));
+
+    Recorder fetched;
+    RunCheck(fetched);
+    EXPECT_EQ(fetched.Events.constLast(), QStringLiteral("finished")) << fetched.Error.toStdString();
+    EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-m.png"))), m);
+
+    ASSERT_TRUE(QFile::remove(Local(QStringLiteral("upd-m.png"))));
+    ASSERT_TRUE(QDir(Documents::Folder()).mkdir(QStringLiteral("upd-m.png")));
+    const qsizetype before = FServer.Requests().size();
+    Recorder failed;
+    RunCheck(failed);
+    EXPECT_EQ(failed.Events, QStringList{QStringLiteral("error")});
+    EXPECT_TRUE(failed.Error.startsWith(QStringLiteral("EFOpenError: "))) << failed.Error.toStdString();
+    ASSERT_TRUE(Logged(before + 1));
+    EXPECT_TRUE(FileRequests(before).isEmpty());
+}
+
+// A size that is no number fails the check with the conversion error in the notice; the lines
+// after it are not compared (the folder in the way of the last one would fail otherwise) and
+// nothing is fetched, not even the missing file before it.
+TEST_F(UpdateCheck, SizeThatIsNoNumberFailsAtItsLine) {
+    ASSERT_TRUE(Start(3));
+    Serve(QStringLiteral("upd-1.jpg"), "one");
+    Serve(QStringLiteral("upd-3.jpg"), "three");
+    ASSERT_TRUE(QDir(Documents::Folder()).mkdir(QStringLiteral("upd-3.jpg")));
+    for (const char* size : {"abc", "", "1,5Mb"}) {
+        SCOPED_TRACE(size);
+        List(QByteArray("upd-1.jpg:") + Md5("one") + ":0,0\r\nupd-2.jpg:" + Md5("two") + ":" + size +
+             "\r\nupd-3.jpg:" + Md5("three") + ":0,0\r\n");
+        const qsizetype before = FServer.Requests().size();
+        form->Areyousure->SetVisible(false);
+        ASSERT_TRUE(RunFormCheck());
+        ASSERT_TRUE(form->Areyousure->Visible());
+        EXPECT_TRUE(form->Text55->Text().startsWith(kErrorHead + QStringLiteral("EConvertError: ")))
+            << form->Text55->Text().toStdString();
+        EXPECT_EQ(form->Button102->Text(), QStringLiteral("Повторить"));
+        EXPECT_TRUE(form->LoadScreen->Visible());
+        EXPECT_FALSE(form->Login->Visible());
+        EXPECT_EQ(Net::Pump.ServerKey, 7);
+        ASSERT_TRUE(Logged(before + 1));
+        EXPECT_TRUE(FileRequests(before).isEmpty()) << FileRequests(before).join(u'\n').toStdString();
+    }
+}
+
+// Refused names are neither compared, fetched nor counted: the bar's maximum is the one good
+// file's size, and nothing lands outside the Documents folder.
+TEST_F(UpdateCheck, RefusedNamesAreSkippedAndNotCounted) {
+    ASSERT_TRUE(Start(4));
+    const QByteArray ok = Pattern(2000, 6);
+    Serve(QStringLiteral("upd-ok.jpg"), ok);
+    const QByteArray d = Md5("x");
+    List(":" + d + ":5,0\r\n/upd-abs.jpg:" + d + ":5,0\r\nupd-a\\b.jpg:" + d + ":5,0\r\n..:" + d +
+         ":5,0\r\n../upd-up.jpg:" + d + ":5,0\r\nupd-a..b.jpg:" + d + ":5,0\r\nupd-ok.jpg:" + Md5(ok) +
+         ":0,5\r\n");
+    const QString home = qEnvironmentVariable("HOME");
+    const QMap<QString, QString> outside = Tree(home, Documents::Folder());
+
+    Recorder r;
+    RunCheck(r);
+    ASSERT_EQ(r.Events.constLast(), QStringLiteral("finished")) << r.Error.toStdString();
+    ASSERT_FALSE(r.Max.isEmpty());
+    for (float max : r.Max) EXPECT_FLOAT_EQ(max, 0.5f);
+    EXPECT_EQ(FileRequests(), QStringList{QStringLiteral("GET /Android/Update/upd-ok.jpg -> 200 2000")});
+    EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-ok.jpg"))), ok);
+    EXPECT_EQ(Tree(home, Documents::Folder()), outside);
+}
+
+// Two failed downloads: the notice shows one error, a whole "Class: message" of one of them; the
+// old copy of a failed file stays; after the failures end, "Повторить" fetches both and play
+// starts, while the file fetched the first time is not fetched again.
+TEST_F(UpdateCheck, TwoFailedDownloadsShowOneErrorAndRetryFetchesBoth) {
+    ASSERT_TRUE(Start(5));
+    const QByteArray a = Pattern(40000, 7), b = Pattern(30000, 8), c = Pattern(20000, 9);
+    Serve(QStringLiteral("upd-a.jpg"), a);
+    Serve(QStringLiteral("upd-b.jpg"), b);
+    Serve(QStringLiteral("upd-c.jpg"), c);
+    ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+    ASSERT_TRUE(WriteFile(Local(QStringLiteral("upd-a.jpg")), "old copy"));
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-a.jpg"), QStringLiteral("500")));
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-b.jpg"), QStringLiteral("500")));
+    const QStringList docsBefore = QDir(Documents::Folder()).entryList(QDir::Files | QDir::Hidden);
+
+    ASSERT_TRUE(RunFormCheck());
+    ASSERT_TRUE(form->Areyousure->Visible());
+    const QString text = form->Text55->Text();
+    ASSERT_TRUE(text.startsWith(kErrorHead)) << text.toStdString();
+    const QString error = text.mid(kErrorHead.size());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("EHTTPProtocolException: "))) << error.toStdString();
+    EXPECT_FALSE(error.contains(u'\n')) << error.toStdString();
+    EXPECT_EQ(error.count(QStringLiteral("Exception: ")), 1) << error.toStdString();
+    EXPECT_NE(error.contains(QStringLiteral("upd-a.jpg")), error.contains(QStringLiteral("upd-b.jpg")))
+        << error.toStdString();
+    EXPECT_EQ(form->Button102->Text(), QStringLiteral("Повторить"));
+    EXPECT_FALSE(form->Login->Visible());
+    EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-a.jpg"))), QByteArray("old copy"));
+    EXPECT_FALSE(QFileInfo::exists(Local(QStringLiteral("upd-b.jpg"))));
+    EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-c.jpg"))), c);
+    // No half-made temporary file is left beside them.
+    QStringList expected = docsBefore;
+    if (!expected.contains(QStringLiteral("upd-c.jpg"))) expected << QStringLiteral("upd-c.jpg");
+    expected.sort();
+    EXPECT_EQ(QDir(Documents::Folder()).entryList(QDir::Files | QDir::Hidden), expected);
+
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-a.jpg"), QStringLiteral("ok")));
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-b.jpg"), QStringLiteral("ok")));
+    const qsizetype before = FServer.Requests().size();
+    form->Button102->Click();
+    ASSERT_TRUE(WaitFor([] { return form->Login->Visible() || form->Areyousure->Visible(); }, 60000));
+    EXPECT_TRUE(PlayStarted()) << form->Text55->Text().toStdString();
+    EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-a.jpg"))), a);
+    EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-b.jpg"))), b);
+    ASSERT_TRUE(Logged(before + 3));
+    QStringList again = FileRequests(before);
+    again.sort();
+    EXPECT_EQ(again, (QStringList{QStringLiteral("GET /Android/Update/upd-a.jpg -> 200 40000"),
+                                  QStringLiteral("GET /Android/Update/upd-b.jpg -> 200 30000")}));
+}
+
+// A list answered with 500 is an error, not a list: no file is compared or fetched and play does
+// not start with the old content.
+TEST_F(UpdateCheck, ListAnsweredWith500Fails) {
+    ASSERT_TRUE(Start(6));
+    Serve(QStringLiteral("upd-a.jpg"), "a");
+    ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("Hash.txt"), QStringLiteral("500")));
+    ASSERT_TRUE(RunFormCheck());
+    ASSERT_TRUE(form->Areyousure->Visible());
+    EXPECT_TRUE(form->Text55->Text().startsWith(kErrorHead + QStringLiteral("EHTTPProtocolException: ")))
+        << form->Text55->Text().toStdString();
+    EXPECT_FALSE(form->Login->Visible());
+    EXPECT_EQ(Net::Pump.ServerKey, 7);
+    ASSERT_TRUE(Logged(1));
+    EXPECT_TRUE(FileRequests().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Local(QStringLiteral("upd-a.jpg"))));
+}
+
+// One big file among many small ones: the wait ends when the last task ends, every file arrives
+// whole, and the progress steps show the listed total with the local separator.
+TEST_F(UpdateCheck, LateDownloadEndsTheWaitWithProgress) {
+    ASSERT_TRUE(Start(7));
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < 20; ++i)
+        files.insert(QStringLiteral("upd-s%1.jpg").arg(i), Pattern(50 * 1024, quint32(20 + i)));
+    files.insert(QStringLiteral("upd-big.mp3"), Pattern(20 * 1024 * 1024, 99));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) Serve(it.key(), it.value());
+    ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+    const float total = float(20 * 0.049 + 20.0);  // as listed: 0,049 each and 20,0
+    const QRegularExpression shape(
+        QStringLiteral("^Загрузка обновлений:\r\n\\d+% \\(\\d+,\\dMb / 21,0Mb\\)$"));
+
+    // Through the form: the progress reaches the loading screen's text.
+    ASSERT_TRUE(RunFormCheck());
+    EXPECT_TRUE(PlayStarted()) << form->Text55->Text().toStdString();
+    EXPECT_TRUE(shape.match(form->Text60->Text()).hasMatch()) << form->Text60->Text().toStdString();
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_TRUE(ReadFile(Local(it.key())) == it.value()) << it.key().toStdString();
+
+    // Again with recording steps, all files missing.
+    for (auto it = files.cbegin(); it != files.cend(); ++it) QFile::remove(Local(it.key()));
+    Recorder r;
+    RunCheck(r);
+    ASSERT_EQ(r.Events.constLast(), QStringLiteral("finished")) << r.Error.toStdString();
+    ASSERT_GE(r.Events.size(), 3) << r.Events.join(u' ').toStdString();
+    EXPECT_EQ(r.Events.constFirst(), QStringLiteral("bar"));
+    EXPECT_EQ(r.Events.count(QStringLiteral("bar")), 1);
+    for (qsizetype i = 0; i < r.Texts.size(); ++i) {
+        EXPECT_FLOAT_EQ(r.Max[i], total);
+        if (i > 0) {
+            EXPECT_GE(r.Pos[i], r.Pos[i - 1]);
+        }
+        EXPECT_TRUE(shape.match(r.Texts[i]).hasMatch()) << r.Texts[i].toStdString();
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_TRUE(ReadFile(Local(it.key())) == it.value()) << it.key().toStdString();
+}
+
+// A check that downloads, fails a download and skips refused names writes nothing outside the
+// Documents folder.
+TEST_F(UpdateCheck, NothingIsWrittenOutsideTheDocumentsFolder) {
+    ASSERT_TRUE(Start(8));
+    const QByteArray a = Pattern(10000, 11), b = Pattern(10000, 12);
+    const QByteArray da = Serve(QStringLiteral("upd-a.jpg"), a);
+    const QByteArray db = Serve(QStringLiteral("upd-b.jpg"), b);
+    List("upd-a.jpg:" + da + ":0,01\r\nupd-b.jpg:" + db + ":0,01\r\n../upd-a.jpg:" + da +
+         ":0,01\r\n/tmp/upd-a.jpg:" + da + ":0,01\r\n");
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-b.jpg"), QStringLiteral("500")));
+    const QString home = qEnvironmentVariable("HOME");
+    ASSERT_FALSE(home.isEmpty());
+    ASSERT_TRUE(Documents::Folder().startsWith(home + u'/'))
+        << "the test's Documents folder is under its HOME";
+    const QMap<QString, QString> before = Tree(home, Documents::Folder());
+
+    ASSERT_TRUE(RunFormCheck());
+    EXPECT_TRUE(form->Areyousure->Visible());
+    EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-a.jpg"))), a);
+    EXPECT_EQ(Tree(home, Documents::Folder()), before);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Documents::Folder()).filePath(QStringLiteral("../upd-a.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/upd-a.jpg")));
+}
+
+// A download that goes silent fails after the download time-out and leaves the old copy.
+TEST_F(UpdateCheck, StalledDownloadFailsAfterItsTimeOut) {
+    ASSERT_TRUE(Start(9));
+    const QByteArray s = Pattern(400 * 1024, 13);
+    Serve(QStringLiteral("upd-s.bin"), s);
+    ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+    ASSERT_TRUE(WriteFile(Local(QStringLiteral("upd-s.bin")), "old copy"));
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-s.bin"), QStringLiteral("stall")));
+    qputenv("KORVALEND_UPDATE_DOWNLOAD_TIMEOUT_MS", "1000");
+    Recorder r;
+    RunCheck(r);
+    qunsetenv("KORVALEND_UPDATE_DOWNLOAD_TIMEOUT_MS");
+    EXPECT_TRUE(r.Error.startsWith(QStringLiteral("ENetHTTPTimeoutException: "))) << r.Error.toStdString();
+    EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-s.bin"))), QByteArray("old copy"));
+}

@@ -1,0 +1,141 @@
+// The content list as text: cutting a line, the names that stay out of the Documents folder,
+// sizes under decimal-point and decimal-comma locales, the progress text and the list's lines.
+#include "update/contentlist.h"
+
+#include "platform/exceptions.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <QLocale>
+#include <QStringList>
+
+namespace {
+
+// Sets the program's number locale for one test and puts the previous one back.
+class LocaleScope {
+public:
+    explicit LocaleScope(QLocale::Language language, QLocale::Territory territory) {
+        QLocale::setDefault(QLocale(language, territory));
+    }
+    ~LocaleScope() { QLocale::setDefault(FOld); }
+
+private:
+    QLocale FOld;
+};
+
+}  // namespace
+
+TEST(ContentLine, CutsAtTheFirstTwoColons) {
+    const struct {
+        const char* Line;
+        const char* Name;
+        const char* Digest;
+        const char* Size;
+    } cases[] = {
+        {"0.jpg:0CC175B9C0F1B6A831C399E269772661:0,1", "0.jpg", "0CC175B9C0F1B6A831C399E269772661", "0,1"},
+        {"Сундук 1.jpg:ABC:2,4", "Сундук 1.jpg", "ABC", "2,4"},
+        {"a.jpg:ABC:1:2", "a.jpg", "ABC", "1:2"},  // the size keeps every further ":"
+        {"a.jpg:ABC", "a.jpg", "", "ABC"},         // one ":": no digest, the rest is the size
+        {"2,4", "", "", "2,4"},                    // no ":": all size
+        {"", "", "", ""},
+        {":ABC:1", "", "ABC", "1"},
+        {"a.jpg::1", "a.jpg", "", "1"},
+        {"a.jpg:ABC:", "a.jpg", "ABC", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const TContentLine got = CutContentLine(QString::fromUtf8(c.Line));
+        EXPECT_EQ(got.Name, QString::fromUtf8(c.Name));
+        EXPECT_EQ(got.Digest, QString::fromUtf8(c.Digest));
+        EXPECT_EQ(got.Size, QString::fromUtf8(c.Size));
+    }
+}
+
+TEST(ContentLine, RefusesNamesThatLeaveTheFolder) {
+    for (const char* name : {"", "/x", "a/b", "a\\b", "\\x", "..", "../x", "a..b", "x.."})
+        EXPECT_TRUE(IsRefusedContentName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"a.jpg", ".hidden", "Сундук 1.jpg", "a.b.c", "furie.mp3"})
+        EXPECT_FALSE(IsRefusedContentName(QString::fromUtf8(name))) << name;
+}
+
+TEST(ContentSize, DecimalPointLocaleAcceptsCommaAndPoint) {
+    LocaleScope english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_DOUBLE_EQ(ContentSize(QStringLiteral("2,4")), 2.4);
+    EXPECT_DOUBLE_EQ(ContentSize(QStringLiteral("2.4")), 2.4);
+    EXPECT_DOUBLE_EQ(ContentSize(QStringLiteral("0,049")), 0.049);
+    EXPECT_DOUBLE_EQ(ContentSize(QStringLiteral("20")), 20.0);
+}
+
+TEST(ContentSize, DecimalCommaLocaleReadsTheCommaDirectly) {
+    LocaleScope russian(QLocale::Russian, QLocale::Russia);
+    EXPECT_DOUBLE_EQ(ContentSize(QStringLiteral("2,4")), 2.4);
+    EXPECT_DOUBLE_EQ(ContentSize(QStringLiteral("0,0")), 0.0);
+    EXPECT_DOUBLE_EQ(ContentSize(QStringLiteral("20,0")), 20.0);
+}
+
+TEST(ContentSize, NoNumberRaisesEConvertError) {
+    for (auto [language, territory] :
+         {std::pair{QLocale::English, QLocale::UnitedStates}, std::pair{QLocale::Russian, QLocale::Russia}}) {
+        LocaleScope scope(language, territory);
+        for (const char* text : {"", "abc", "1e999", "2,4Mb", ","}) {
+            SCOPED_TRACE(QLocale::languageToString(language).toStdString() + " '" + text + "'");
+            EXPECT_THROW(ContentSize(QString::fromUtf8(text)), EConvertError);
+        }
+    }
+}
+
+TEST(ProgressText, HalvesGoToTheEvenPercent) {
+    LocaleScope russian(QLocale::Russian, QLocale::Russia);
+    // Each ratio times 100 is an exact tie in binary (1/40 included; 7/200 is not one, and
+    // gives 4% either way).
+    const struct {
+        double Updated, Total;
+        const char* Percent;
+    } cases[] = {
+        {1, 40, "2%"},  {1, 8, "12%"}, {3, 8, "38%"},  {5, 8, "62%"}, {7, 8, "88%"},
+        {7, 200, "4%"}, {0, 5, "0%"},  {5, 5, "100%"}, {2, 3, "67%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Updated) + " of " + std::to_string(c.Total));
+        const QString text = ProgressText(c.Updated, c.Total);
+        ASSERT_TRUE(text.startsWith(QStringLiteral("Загрузка обновлений:\r\n"))) << text.toStdString();
+        EXPECT_EQ(text.mid(22).section(u' ', 0, 0), QString::fromUtf8(c.Percent));
+    }
+}
+
+TEST(ProgressText, OneDecimalWithTheLocalSeparator) {
+    {
+        LocaleScope russian(QLocale::Russian, QLocale::Russia);
+        EXPECT_EQ(ProgressText(2, 5), QStringLiteral("Загрузка обновлений:\r\n40% (2,0Mb / 5,0Mb)"));
+        EXPECT_EQ(ProgressText(0.6, 2.4), QStringLiteral("Загрузка обновлений:\r\n25% (0,6Mb / 2,4Mb)"));
+        EXPECT_EQ(ProgressText(1500, 3000),
+                  QStringLiteral("Загрузка обновлений:\r\n50% (1500,0Mb / 3000,0Mb)"));
+    }
+    LocaleScope english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(ProgressText(2, 5), QStringLiteral("Загрузка обновлений:\r\n40% (2.0Mb / 5.0Mb)"));
+    EXPECT_EQ(ProgressText(1500, 3000), QStringLiteral("Загрузка обновлений:\r\n50% (1500.0Mb / 3000.0Mb)"));
+}
+
+TEST(ProgressText, ZeroTotalShowsZeroPercent) {
+    LocaleScope russian(QLocale::Russian, QLocale::Russia);
+    EXPECT_EQ(ProgressText(0, 0), QStringLiteral("Загрузка обновлений:\r\n0% (0,0Mb / 0,0Mb)"));
+}
+
+TEST(ContentLines, CrLfLfAndTheFinalBreak) {
+    const struct {
+        QByteArray Body;
+        QStringList Lines;
+    } cases[] = {
+        {"a:X:1\r\nb:Y:2\r\n", {QStringLiteral("a:X:1"), QStringLiteral("b:Y:2")}},
+        {"a:X:1\nb:Y:2", {QStringLiteral("a:X:1"), QStringLiteral("b:Y:2")}},
+        {"a:X:1\r\nb:Y:2\n", {QStringLiteral("a:X:1"), QStringLiteral("b:Y:2")}},
+        {"a\r\n\r\nb\r\n", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"\r\n", {QString()}},
+        {"", {}},
+        {"ё.jpg:X:1,0\r\n", {QStringLiteral("ё.jpg:X:1,0")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Body.toStdString());
+        EXPECT_EQ(ContentLines(c.Body), c.Lines);
+    }
+}
