@@ -168,7 +168,9 @@ private:
         const int status = Status();
         // A redirect is followed by Qt; its final answer comes with its own headers.
         if (status >= 300 && status <= 399) return;
-        if (Refused(status)) Fail(StatusError(status));
+        // Not aborted: Qt reports an error status itself, and an abort inside that report trips
+        // its "called once" check. The body is read and dropped (Drain).
+        if (Refused(status) && !FFailure) FFailure = std::make_exception_ptr(StatusError(status));
     }
 
     void Drain() {
@@ -187,10 +189,11 @@ private:
 
     template <class E>
     void Fail(const E& error) {
-        if (FFailure) return;
-        FFailure = std::make_exception_ptr(error);
+        // The first failure is the one reported; a later one (a refused status whose body then
+        // stalls) still ends the transfer.
+        if (!FFailure) FFailure = std::make_exception_ptr(error);
         FStallTimer.stop();
-        if (FReply) FReply->abort();
+        if (FReply && FReply->isRunning()) FReply->abort();
     }
 
     int Outcome() const {

@@ -406,6 +406,16 @@ TEST_F(HttpTest, TimeOutsEndTheirSilence) {
     }
 }
 
+// A refused status whose body then stalls still ends at the stall time-out, and the status is
+// what is reported.
+TEST_F(HttpTest, RefusedStatusWithAStalledBodyEnds) {
+    FServer.Set("/broken", {Route::Stall, 500, "Internal Server Error", Binary(200000), 1000});
+    const Result r = Fetch(FServer.Url("/broken"), {0, 200000, 300, true});
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.error, "EHTTPProtocolException");
+    EXPECT_EQ(r.body.size(), 0);
+}
+
 // Both answers are held until both requests have arrived: calls that ran one after the other
 // (a shared manager behind a lock, or work queued to one thread) would never finish.
 TEST_F(HttpTest, TwoThreadsAtOnce) {
