@@ -3,6 +3,7 @@
 // thread and the 1 ms connection loop). The peer is a plain QTcpServer in this process, on
 // 127.0.0.61 at the game port.
 #include "form/form1.h"
+#include "screens/screens.h"
 #include "net/connection.h"
 #include "ui/application.h"
 #include "ui/edit.h"
@@ -50,7 +51,7 @@ public:
                     FServer.errorString();
             return false;
         }
-        FForm = new TForm1(Application);
+        FForm = new TForm1(Application, BindScreens);
         for (TComponent* c : FForm->ComponentList())
             if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
         FForm->Edit1->SetText(QStringLiteral("login"));

@@ -4,6 +4,7 @@
 // With KORVALEND_BENCH_DATA naming a folder of placeholder content (tools/contentgen), the pictures
 // stored in the form are loaded and drawn from there; without it they are missing and left empty.
 #include "form/form1.h"
+#include "screens/screens.h"
 #include "ui/application.h"
 #include "ui/timer.h"
 
@@ -21,7 +22,7 @@ namespace {
 // The form's timers would start with it; no event is served here, but stopping them keeps every
 // run the same whatever a later handler does.
 TForm1* NewForm() {
-    auto* form = new TForm1(Application);
+    auto* form = new TForm1(Application, BindScreens);
     for (TComponent* c : form->ComponentList())
         if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
     return form;

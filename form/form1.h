@@ -1,7 +1,7 @@
 #pragma once
 // The main form. Its components are declared in form/*.form and created by the generated
-// TForm1Components; its handlers are grouped by topic: start-up and the connection in app/, the game's
-// own in game/.
+// TForm1Components. Its handlers are defined and bound by the layers above: the game logic's in
+// game/, the player's actions in screens/, each family binding its own.
 #include "form1_components.h"
 #include "ui/form.h"
 #include "ui/types.h"
@@ -9,9 +9,13 @@
 class TClientThread;
 class Exception;
 
+class TForm1;
+// Binds handlers to a newly created form; runs once, after every component exists.
+using TFormBinder = void (*)(TForm1& form);
+
 class TForm1 : public TForm, public TForm1Components {
 public:
-    explicit TForm1(TComponent* AOwner);
+    explicit TForm1(TComponent* AOwner, TFormBinder bind = nullptr);
     ~TForm1() override;
     QString ClassName() const override { return QStringLiteral("TForm1"); }
 
@@ -64,14 +68,9 @@ public:
     void Switch7Switch(TObject* Sender);
     void SendSettings();
     void ApplyMenuButtonsSetting();
-    static QString BoolToVolume(bool on);
-    static QString BoolToFlag(bool on);
 
     // Closes the right side menu, then the left one, where open.
     void CloseSideMenus();
-
-private:
-    void BindHandlers();
 };
 
 extern TForm1* Form1;

@@ -6,6 +6,7 @@
 #include "game/messages.h"
 #include "game/notice.h"
 #include "game/state.h"
+#include "net/commands.h"
 #include "net/connection.h"
 #include "platform/convert.h"
 #include "ui/actions.h"
@@ -138,7 +139,7 @@ void HandleCurrentQuest(const QString& payload) {
     const QString name = TFieldReader(payload).Text();
     Hero.CurrentQuest = name;
     if (!name.isEmpty() && name != kNoQuest) {
-        Net::SendCommand(QStringLiteral("GetQuestDescription|") + name + u'|');
+        Net::SendCommand(Commands::GetQuestDescription(name));
         Form1->AvailableQuests->SetVisible(false);
         Form1->CurrentQuest->SetVisible(true);
     } else {

@@ -3,6 +3,7 @@
 #include "game/notice.h"
 
 #include "form/form1.h"
+#include "net/commands.h"
 #include "net/connection.h"
 #include "platform/convert.h"
 #include "platform/settings.h"
@@ -44,12 +45,14 @@ bool SlotHolds(const QString& slotText, int32_t item) {
     return decltype(Hero.Slot)::InRange(slot) && Hero.Slot[slot].Item == item;
 }
 
-void AskAndSend(const QString& caption, const QString& prompt, const QString& command, const QString& slotText) {
+using TSlotCommand = QString (*)(const QString& slot, const QString& value);
+
+void AskAndSend(const QString& caption, const QString& prompt, TSlotCommand command, const QString& slotText) {
     TDialogService::InputQuery(
         caption, {prompt}, {QString()},
         [command, slotText](TModalResult result, const QStringList& values) {
             if (result != mrOk) return;
-            Net::SendCommand(command + slotText + u'|' + values.value(0) + u'|');
+            Net::SendCommand(command(slotText, values.value(0)));
         },
         kCommandFieldInput);
 }
@@ -118,9 +121,9 @@ void AskTradeOffer(const QString& nick) {
                 QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
-void AcceptTradeOffer() { Net::SendCommand(QStringLiteral("TradeStart|") + TradePartnerNick + u'|'); }
+void AcceptTradeOffer() { Net::SendCommand(Commands::TradeStart(TradePartnerNick)); }
 
-void AcceptGroupInvite() { Net::SendCommand(QStringLiteral("EnterToGroup|") + InviterNick + u'|'); }
+void AcceptGroupInvite() { Net::SendCommand(Commands::EnterToGroup(InviterNick)); }
 
 void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, const QString& prompt,
                           const QString& defaultValue, const QString& prefix) {
@@ -130,23 +133,30 @@ void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, cons
             if (result != mrOk) return;
             const int64_t n = StrToInt64Def(values.value(0), -1);
             if (n == -1 || n < min || n > max) return;
-            const QString command = prefix + QStringLiteral("ENTERCOUNT|");
+            // Each unit is one command: a count the server allows can still be far more than any
+            // real purchase, and would flood the connection.
+            if (n > kMaxEnterCount) {
+                ShowNotice(QStringLiteral("Слишком большое количество: не больше %1 за один раз.").arg(kMaxEnterCount),
+                           HideBackground, QStringLiteral("Хорошо"));
+                return;
+            }
+            const QString command = Commands::EnterCount(prefix);
             for (int64_t i = 0; i < n; ++i) Net::SendCommand(command);
         },
         kCommandFieldInput);
 }
 
 void ShowChangeNicknameDialog(const QString& slotText) {
-    if (!SlotHolds(slotText, 304)) return;
+    if (!SlotHolds(slotText, kNickChangeItem)) return;
     AskAndSend(QStringLiteral("Смена ника"),
                QStringLiteral("Для смены ника введите новый ник. Меняя ник, вы так же меняете и логин."),
-               QStringLiteral("ChangeNick|"), slotText);
+               Commands::ChangeNick, slotText);
 }
 
 void ShowChangeClassDialog(const QString& slotText) {
-    if (!SlotHolds(slotText, 303)) return;
+    if (!SlotHolds(slotText, kClassChangeItem)) return;
     AskAndSend(QStringLiteral("Смена класса"),
                QStringLiteral("Для смены класса введите соответствующую этому классу цифру: 1 - рыцарь, "
                               "2 - ассасин, 3 - рейнджер, 4 - призыватель, 5 - маг."),
-               QStringLiteral("ChangeClass|"), slotText);
+               Commands::ChangeClass, slotText);
 }

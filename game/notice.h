@@ -24,7 +24,10 @@ void AskTradeOffer(const QString& nick);
 void AcceptTradeOffer();
 void AcceptGroupInvite();
 
-// The server's count prompt: on OK with Min <= N <= Max, sends prefix + "ENTERCOUNT|" N times.
+// The most units the count prompt sends at once.
+constexpr int64_t kMaxEnterCount = 10000;
+// The server's count prompt: on OK with Min <= N <= Max, sends prefix + "ENTERCOUNT|" N times;
+// a count above kMaxEnterCount is refused with a notice.
 void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, const QString& prompt,
                           const QString& defaultValue, const QString& prefix);
 // Open only when slotText names a slot 1..373 holding the item that grants the change.

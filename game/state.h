@@ -3,6 +3,7 @@
 // globals beside the main form. Server messages write them, the status refresh and the screens read
 // them. Main thread only; nothing here is locked.
 #include "platform/exceptions.h"
+#include "ui/strings.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TAudioManager;
 class TFloatAnimation;
@@ -62,6 +64,9 @@ struct TSlot {
 };
 
 constexpr int kSlotCount = 373;
+// The items whose use lets the player change the nick or the class.
+constexpr int32_t kNickChangeItem = 304;
+constexpr int32_t kClassChangeItem = 303;
 constexpr int kBuffCount = 50;
 constexpr int kBuffVisualCount = 28;
 
@@ -118,38 +123,86 @@ struct THero {
 
 using TProc = std::function<void()>;
 
-extern THero Hero;
+// The currency symbol of the user's locale.
+QString DefaultCurrencySymbol();
 
-// The slot of an enchant item waiting for its target slot; -1 none.
-extern int32_t EnchantSource;
-// The pending item selection: the slot or shop item picked for an action, -1 (or 0) when none,
-// and the move mode of the next slot tap.
-extern int32_t SelectedId;
-extern bool MoveMode;
-extern bool PvPActive;
-// Own trade cell (1..12) waiting for an inventory item; -1 none.
-extern int32_t TradePickSlot;
-extern QString PickedNick;
-extern int32_t AuctionMode, AuctionBuyMode;
-extern int32_t AuctionPageCount, AuctionBuyPageCount;
-extern QString AuctionSearchText, AuctionBuySearchText;
-// What the Yes/OK and No buttons of the notice and question panel run.
-extern TProc ConfirmYesProc, ConfirmNoProc;
-extern TRangeArray<TAnimation, 1, 10> HitPopups;
-extern TAnimation HitTemplate, MissTemplate, CritTemplate, BiffTemplate;
+// The constant name of the premium shop's picture.
 extern const QString ShopPictureFile;
-extern QString TradePartnerNick;
-// The sound manager, made at the game start; every sound is played through it.
-extern TAudioManager* SoundPlayer;
-extern int64_t MusicTicks;
-extern int32_t UnreadGlobal, UnreadTrade, UnreadSystem, UnreadGroup, UnreadPersonal;
-extern QString InviterNick;
-// The item-name list of the buy-order form; created when the main form is created.
-extern TStringList* ItemNames;
 
-// Currency symbol of the program's number formatting (emptied at the start of play).
-extern QString CurrencyString;
+// Every game global that a session changes, with its value at program load. ResetGameState assigns
+// a fresh one, so a member added here is reset without further code.
+struct TGameState {
+    THero Hero;
+    // The slot of an enchant item waiting for its target slot; -1 none.
+    int32_t EnchantSource = -1;
+    // The pending item selection: the slot or shop item picked for an action, -1 (or 0) when none,
+    // and the move mode of the next slot tap.
+    int32_t SelectedId = -1;
+    bool MoveMode = false;
+    bool PvPActive = false;
+    // Own trade cell (1..12) waiting for an inventory item; -1 none.
+    int32_t TradePickSlot = -1;
+    QString PickedNick;
+    int32_t AuctionMode = 1, AuctionBuyMode = 1;
+    int32_t AuctionPageCount = 1, AuctionBuyPageCount = 1;
+    QString AuctionSearchText, AuctionBuySearchText;
+    // What the Yes/OK and No buttons of the notice and question panel run.
+    TProc ConfirmYesProc, ConfirmNoProc;
+    TRangeArray<TAnimation, 1, 10> HitPopups;
+    TAnimation HitTemplate, MissTemplate, CritTemplate, BiffTemplate;
+    QString TradePartnerNick;
+    // The sound manager, made at the game start; every sound is played through it.
+    std::unique_ptr<TAudioManager> SoundPlayer;
+    int64_t MusicTicks = 0;
+    int32_t UnreadGlobal = 0, UnreadTrade = 0, UnreadSystem = 0, UnreadGroup = 0, UnreadPersonal = 0;
+    QString InviterNick;
+    // The item-name list of the buy-order form.
+    std::unique_ptr<TStringList> ItemNames = std::make_unique<TStringList>();
+    // Currency symbol of the program's number formatting (emptied at the start of play).
+    QString CurrencyString = DefaultCurrencySymbol();
 
-// Puts every value above back to its value at program load (the controls stay where they are
-// referenced from; the lists are emptied, not freed). For a fresh session in one process.
+    TGameState();
+    ~TGameState();
+    TGameState(TGameState&&) noexcept;
+    TGameState& operator=(TGameState&&) noexcept;
+};
+
+extern TGameState Game;
+
+// The game's own names for the members of Game.
+inline THero& Hero = Game.Hero;
+inline int32_t& EnchantSource = Game.EnchantSource;
+inline int32_t& SelectedId = Game.SelectedId;
+inline bool& MoveMode = Game.MoveMode;
+inline bool& PvPActive = Game.PvPActive;
+inline int32_t& TradePickSlot = Game.TradePickSlot;
+inline QString& PickedNick = Game.PickedNick;
+inline int32_t& AuctionMode = Game.AuctionMode;
+inline int32_t& AuctionBuyMode = Game.AuctionBuyMode;
+inline int32_t& AuctionPageCount = Game.AuctionPageCount;
+inline int32_t& AuctionBuyPageCount = Game.AuctionBuyPageCount;
+inline QString& AuctionSearchText = Game.AuctionSearchText;
+inline QString& AuctionBuySearchText = Game.AuctionBuySearchText;
+inline TProc& ConfirmYesProc = Game.ConfirmYesProc;
+inline TProc& ConfirmNoProc = Game.ConfirmNoProc;
+inline TRangeArray<TAnimation, 1, 10>& HitPopups = Game.HitPopups;
+inline TAnimation& HitTemplate = Game.HitTemplate;
+inline TAnimation& MissTemplate = Game.MissTemplate;
+inline TAnimation& CritTemplate = Game.CritTemplate;
+inline TAnimation& BiffTemplate = Game.BiffTemplate;
+inline QString& TradePartnerNick = Game.TradePartnerNick;
+inline std::unique_ptr<TAudioManager>& SoundPlayer = Game.SoundPlayer;
+inline int64_t& MusicTicks = Game.MusicTicks;
+inline int32_t& UnreadGlobal = Game.UnreadGlobal;
+inline int32_t& UnreadTrade = Game.UnreadTrade;
+inline int32_t& UnreadSystem = Game.UnreadSystem;
+inline int32_t& UnreadGroup = Game.UnreadGroup;
+inline int32_t& UnreadPersonal = Game.UnreadPersonal;
+inline QString& InviterNick = Game.InviterNick;
+inline std::unique_ptr<TStringList>& ItemNames = Game.ItemNames;
+inline QString& CurrencyString = Game.CurrencyString;
+
+// Puts every value above back to its value at program load: the sound manager is freed, the lists
+// are new and empty, control references are dropped (the controls stay with the form). For a fresh
+// session in one process.
 void ResetGameState();

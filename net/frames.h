@@ -1,6 +1,5 @@
 #pragma once
-// The lines the client writes: outgoing frames ("length|token|command") and the fixed lines sent
-// when a connection is made.
+// The frame around every command ("length|token|command") and the unframed greeting.
 #include <QString>
 
 namespace Frames {
@@ -11,9 +10,5 @@ inline const QString ClientVersion = QStringLiteral("1.0.2");
 
 // "L|T|C": L counts the characters after the first bar (each one Windows-1251 byte on the wire).
 QString Frame(qint32 token, const QString& command);
-
-QString LoginLine(const QString& login, const QString& password);
-QString RegistrationLine(const QString& login, int classNumber, const QString& password, const QString& email,
-                         const QString& inviter);
 
 }  // namespace Frames

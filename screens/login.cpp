@@ -1,4 +1,6 @@
 // The login and registration screens, the actions that show them and the log-out.
+#include "screens/screens.h"
+
 #include "form/form1.h"
 #include "game/notice.h"
 #include "game/savedlogin.h"
@@ -12,11 +14,32 @@
 #include "ui/popupbox.h"
 #include "ui/shapes.h"
 
+#include <utility>
+
 namespace {
 void DropFocus(TControl* c) {
     if (c->IsFocused()) c->ResetFocus();
 }
 }  // namespace
+
+void BindLoginScreens(TForm1& f) {
+    f.GoToLogin->OnExecute = [&f](TObject* s) { f.GoToLoginExecute(s); };
+    f.GoToRegister->OnExecute = [&f](TObject* s) { f.GoToRegisterExecute(s); };
+    f.Button1->OnClick = [&f](TObject* s) { f.Button1Click(s); };
+    f.Button120->OnClick = [&f](TObject* s) { f.Button120Click(s); };
+    f.Button131->OnClick = [&f](TObject* s) { f.Button131Click(s); };
+    f.Button132->OnClick = [&f](TObject* s) { f.Button132Click(s); };
+    f.Button125->OnClick = [&f](TObject* s) { f.Button125Click(s); };
+    using TKeyHandler = void (TForm1::*)(TObject*, quint16&, QChar&, TShiftState);
+    const std::pair<TControl*, TKeyHandler> keys[] = {
+        {f.Edit1, &TForm1::Edit1KeyUp}, {f.Edit2, &TForm1::Edit2KeyUp},         {f.Edit5, &TForm1::Edit5KeyUp},
+        {f.Edit6, &TForm1::Edit6KeyUp}, {f.Edit7, &TForm1::Edit7KeyUp},         {f.Edit9, &TForm1::Edit9KeyUp},
+        {f.PopupBox1, &TForm1::PopupBox1KeyUp}};
+    for (auto [control, handler] : keys)
+        control->OnKeyUp = [&f, handler](TObject* s, quint16& k, QChar& c, TShiftState sh) {
+            (f.*handler)(s, k, c, sh);
+        };
+}
 
 void TForm1::Button1Click(TObject*) {
     DropFocus(Edit1);
@@ -86,26 +109,12 @@ void TForm1::GoToLoginExecute(TObject*) {
         MediaPlayer1->Stop();
         MediaPlayer1->Clear();
     }
-    Net::CloseConnection();
+    Net::CloseOpenConnection();
     ShowLoginScreen();
 }
 
-void TForm1::ShowLoginScreen() {
-    SelectedId = -1;
-    MoveMode = false;
-    for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(Areyousure),
-                        static_cast<TControl*>(SlotDialog), static_cast<TControl*>(AucFilter)})
-        c->SetVisible(false);
-    LeftMenu->SetEnabled(false);
-    RightMenu->SetEnabled(false);
-    MainMenu->SetVisible(false);
-    RegisterMenu->SetVisible(false);
-    CloseSideMenus();
-    Login->SetVisible(true);
-}
-
 void TForm1::GoToRegisterExecute(TObject*) {
-    Net::CloseConnection();
+    Net::CloseOpenConnection();
     SelectedId = -1;
     MoveMode = false;
     for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(SlotDialog),

@@ -1,18 +1,19 @@
 // The settings screen: five switches the server keeps, sent together in one line, and the
 // side-menu buttons switch kept in Settings.ini.
+#include "screens/screens.h"
+
 #include "form/form1.h"
 #include "game/savedlogin.h"
-#include "game/state.h"
-#include "media/audiomanager.h"
-#include "net/connection.h"
 #include "platform/inifile.h"
 #include "platform/tasks.h"
 #include "platform/thread.h"
 #include "ui/image.h"
-#include "ui/mediaplayer.h"
+#include "ui/actions.h"
 #include "ui/switch.h"
 
 #include <QPointer>
+
+#include <utility>
 
 namespace {
 // The switch event is handled first; the body then runs on the main thread and reads the switch's
@@ -27,6 +28,16 @@ void AfterSwitchEvent(void (TForm1::*body)()) {
 }
 }  // namespace
 
+void BindSettingsScreen(TForm1& f) {
+    f.GoToSettings->OnExecute = [&f](TObject* s) { f.GoToSettingsExecute(s); };
+    using TNotifyHandler = void (TForm1::*)(TObject*);
+    const std::pair<TSwitch*, TNotifyHandler> switches[] = {
+        {f.Switch2, &TForm1::Switch2Switch}, {f.Switch3, &TForm1::Switch3Switch},
+        {f.Switch4, &TForm1::Switch4Switch}, {f.Switch5, &TForm1::Switch5Switch},
+        {f.Switch6, &TForm1::Switch6Switch}, {f.Switch7, &TForm1::Switch7Switch}};
+    for (auto [sw, handler] : switches) sw->OnSwitch = [&f, handler](TObject* s) { (f.*handler)(s); };
+}
+
 void TForm1::GoToSettingsExecute(TObject*) {
     Settings->SetVisible(true);
     Settings->BringToFront();
@@ -38,22 +49,6 @@ void TForm1::Switch4Switch(TObject*) { AfterSwitchEvent(&TForm1::SendSettings); 
 void TForm1::Switch6Switch(TObject*) { AfterSwitchEvent(&TForm1::SendSettings); }
 void TForm1::Switch7Switch(TObject*) { AfterSwitchEvent(&TForm1::SendSettings); }
 void TForm1::Switch5Switch(TObject*) { AfterSwitchEvent(&TForm1::ApplyMenuButtonsSetting); }
-
-QString TForm1::BoolToVolume(bool on) { return on ? QStringLiteral("10") : QStringLiteral("0"); }
-QString TForm1::BoolToFlag(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
-
-void TForm1::SendSettings() {
-    // The track runs on silently: switching the music on again needs no restart.
-    MediaPlayer1->SetVolume(Switch6->IsChecked() ? 1.0f : 0.0f);
-    if (SoundPlayer) {
-        if (Switch7->IsChecked()) SoundPlayer->UnMute();
-        else SoundPlayer->Mute();
-    }
-    Net::SendCommand(QStringLiteral("Settings|") + BoolToVolume(Switch6->IsChecked()) + u'|' +
-                     BoolToVolume(Switch7->IsChecked()) + QStringLiteral("|||") + BoolToFlag(Switch2->IsChecked()) +
-                     QStringLiteral("||") + BoolToFlag(Switch4->IsChecked()) + u'|' +
-                     BoolToFlag(Switch3->IsChecked()) + QStringLiteral("||||"));
-}
 
 void TForm1::ApplyMenuButtonsSetting() {
     const bool hidden = Switch5->IsChecked();

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // The application object: the event loop, the forms, re-entrant ProcessMessages, and the default
 // error report (a message box and one line on standard error; the program goes on).
 #include "ui/component.h"
@@ -17,9 +18,10 @@ public:
     QString ClassName() const override { return QStringLiteral("TApplication"); }
 
     void Initialize();
-    template <class T>
-    void CreateForm(T*& ref) {
-        ref = new T(this);
+    // Extra arguments go to the form's constructor after its owner.
+    template <class T, class... Args>
+    void CreateForm(T*& ref, Args&&... args) {
+        ref = new T(this, std::forward<Args>(args)...);
         RegisterForm(ref);
         ref->AfterConstruction();
     }

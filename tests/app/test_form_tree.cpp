@@ -3,6 +3,7 @@
 // the captions the player reads in the menus. The form is made once, as declared: its OnCreate
 // step (which hides screens at start-up) is not run, and its timers are stopped at once.
 #include "form/form1.h"
+#include "screens/screens.h"
 #include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/animation.h"
@@ -86,7 +87,7 @@ protected:
     static void SetUpTestSuite() {
         Application->OnException = [](const QString& text) { Reported() << text; };
         try {
-            form = new TForm1(Application);
+            form = new TForm1(Application, BindScreens);
         } catch (const std::exception& e) {
             CreateError() = QString::fromUtf8(e.what());
             return;

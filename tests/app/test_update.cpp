@@ -1,7 +1,8 @@
 // The content check before play against the local update server: the loading screen's steps,
 // what is fetched and what is not, the error notice with its retry, and the files it leaves.
 // Each test serves its own content folder on its own 127.0.0.x address.
-#include "app/form1_update.h"
+#include "game/updatescreen.h"
+#include "screens/screens.h"
 #include "form/form1.h"
 #include "game/savedlogin.h"
 #include "net/connection.h"
@@ -96,7 +97,7 @@ struct Recorder {
 class UpdateCheck : public GameTest {
 protected:
     static void SetUpTestSuite() {
-        GameTest::SetUpTestSuite();
+        CreateForm(BindScreens);
         Credentials::SetStore(&Store());
     }
     static void TearDownTestSuite() {

@@ -2,20 +2,32 @@
 // One main form for a test suite, the game state put back before each test, errors that reach
 // the default report collected, and the URL opener recorded instead of a browser.
 #include "form/form1.h"
+#include "game/lifecycle.h"
 #include "game/state.h"
 #include "platform/urlopener.h"
+#include "tests/support/test_env.h"
+#include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/memo.h"
 #include "ui/shapes.h"
 #include "ui/timer.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThreadPool>
 
 class GameTest : public testing::Test {
 protected:
+    // The screens' actions are bound by the layer above: here they only record that they ran.
     static void SetUpTestSuite() {
-        form = new TForm1(Application);
+        CreateForm(BindGameForm);
+        for (TAction* a : {form->GoToLogin, form->GoToRegister})
+            a->OnExecute = [a](TObject*) { ActionsRun << a->Name(); };
+    }
+    // The form with the handlers of these layers bound; its timers stopped.
+    static void CreateForm(TFormBinder bind) {
+        form = new TForm1(Application, bind);
         for (TComponent* c : form->ComponentList())
             if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
     }
@@ -27,6 +39,7 @@ protected:
         ASSERT_EQ(Form1, form);
         ResetGameState();
         Reported.clear();
+        ActionsRun.clear();
         Opened.clear();
         Application->OnException = [this](const QString& text) { Reported << text; };
         UrlOpener::SetHook([this](const QString& address) {
@@ -40,11 +53,16 @@ protected:
         form->BackGround->SetVisible(false);
     }
     void TearDown() override {
+        // Work that a test deferred past its input event (switch bodies) ends inside the test that
+        // started it, not in the next one.
+        EXPECT_TRUE(WaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+        QCoreApplication::sendPostedEvents();
         UrlOpener::SetHook(nullptr);
         Application->OnException = nullptr;
     }
 
     static inline TForm1* form = nullptr;
+    static inline QStringList ActionsRun;  // names of the recording actions, in the order run
     QStringList Reported;  // texts that reached the default error report
     QStringList Opened;    // addresses handed to the URL opener
 };

@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/command_sink.h"
 #include "tests/support/sent_commands.h"
 #include "ui/actions.h"
 #include "ui/button.h"
@@ -173,8 +174,7 @@ TEST_F(Keywords, MatchWhateverTheLetterCase) {
 }
 
 TEST_F(Keywords, OnlyWholeKnownKeywordsDoAnything) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     form->Text21->SetText(QStringLiteral("описание"));
     Hero.GroupLeader = QStringLiteral("Лидер");
     const QStringList before = Observed(form);
@@ -207,7 +207,6 @@ TEST_F(Keywords, OnlyWholeKnownKeywordsDoAnything) {
         EXPECT_EQ(Observed(form), before) << QString::fromUtf16(payload).toStdString();
     }
     EXPECT_EQ(sent.Take(), QStringList());
-    EXPECT_TRUE(sent.Ok);
     EXPECT_TRUE(Reported.isEmpty());
 }
 
@@ -286,7 +285,7 @@ TEST_F(Keywords, RefusedLoginKeepsTheConnection) {
     form->HandleServerMessage(QStringLiteral("LOGIN|errorai|"));
     EXPECT_NE(Net::ClientThread, nullptr);
     EXPECT_EQ(sent.Take(), QStringList());
-    EXPECT_TRUE(sent.Ok);
+    EXPECT_TRUE(ActionsRun.isEmpty());
 }
 
 // ---- REGISTER ---------------------------------------------------------------------------------
@@ -343,14 +342,12 @@ TEST_F(Registration, SeveralTokensAreListedInTheTablesOrderAndTheButtonReturnsTo
     form->HandleServerMessage(QStringLiteral("REGISTER|MailExist|NickInvalid|"));
     EXPECT_EQ(form->Text55->Text(), kRegisterFailed + QStringLiteral("Введен недопустимый ник\r\n") +
                                         QStringLiteral("Данный ник или e-mail уже используется\r\n"));
-    EXPECT_TRUE(form->RegisterMenu->Visible());
+    EXPECT_EQ(ActionsRun, QStringList{QStringLiteral("GoToRegister")});
 
     // The button's procedure opens the registration screen anew, even if another screen came up.
-    form->RegisterMenu->SetVisible(false);
     form->BackGround->SetVisible(true);
     form->Button102->Click();
-    EXPECT_TRUE(form->RegisterMenu->Visible());
-    EXPECT_FALSE(form->Login->Visible());
+    EXPECT_EQ(ActionsRun, QStringList({QStringLiteral("GoToRegister"), QStringLiteral("GoToRegister")}));
     EXPECT_FALSE(form->BackGround->Visible());
     EXPECT_FALSE(form->Areyousure->Visible());
     EXPECT_TRUE(form->Edit1->Text().isEmpty());
@@ -381,21 +378,16 @@ TEST_F(Registration, WithoutTokensTheAccountIsCreatedAndTheButtonShowsTheLogin) 
         EXPECT_EQ(form->Button102->Text(), kUnderstood) << payload;
     }
     form->BackGround->SetVisible(true);
+    ActionsRun.clear();
     form->Button102->Click();
-    EXPECT_TRUE(form->Login->Visible());
-    EXPECT_FALSE(form->RegisterMenu->Visible());
+    EXPECT_EQ(ActionsRun, QStringList{QStringLiteral("GoToLogin")});
     EXPECT_FALSE(form->BackGround->Visible());
     EXPECT_TRUE(Reported.isEmpty());
 }
 
-TEST_F(Registration, AnswerClosesTheConnectionAndShowsTheRegistrationScreen) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
-    form->Login->SetVisible(true);
+TEST_F(Registration, AnswerRunsTheRegistrationScreensAction) {
     form->HandleServerMessage(QStringLiteral("REGISTER|"));
-    EXPECT_TRUE(WaitFor([] { return Net::ClientThread == nullptr; }));
-    EXPECT_TRUE(form->RegisterMenu->Visible());
-    EXPECT_FALSE(form->Login->Visible());
+    EXPECT_EQ(ActionsRun, QStringList{QStringLiteral("GoToRegister")});
 }
 
 // ---- System texts -----------------------------------------------------------------------------
@@ -486,8 +478,7 @@ TEST_F(GroupInvite, RefusingGroupsOnlyNotes) {
 }
 
 TEST_F(GroupInvite, AskedYesJoinsTheInvitersGroup) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     form->Switch2->SetIsChecked(false);
     form->HandleServerMessage(QStringLiteral("INVITETOGROUP|Вася|"));
     EXPECT_EQ(InviterNick, u"Вася");
@@ -501,19 +492,16 @@ TEST_F(GroupInvite, AskedYesJoinsTheInvitersGroup) {
 
     form->Button102->Click();
     EXPECT_EQ(sent.Take(), QStringList{QStringLiteral("EnterToGroup|Вася|")});
-    EXPECT_TRUE(sent.Ok);
 }
 
 TEST_F(GroupInvite, AskedNoSendsNothingAndHidesTheDimmer) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     form->HandleServerMessage(QStringLiteral("INVITETOGROUP|Вася|"));
     form->BackGround->SetVisible(true);
     form->Button104->Click();
     EXPECT_FALSE(form->Areyousure->Visible());
     EXPECT_FALSE(form->BackGround->Visible());
     EXPECT_EQ(sent.Take(), QStringList());
-    EXPECT_TRUE(sent.Ok);
 }
 
 // ---- Quests -----------------------------------------------------------------------------------
@@ -548,8 +536,7 @@ TEST_F(Quests, DescriptionShowsTheCurrentQuestPage) {
 }
 
 TEST_F(Quests, CurrentQuestAsksForItsDescription) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     form->HandleServerMessage(QStringLiteral("currentquest|Волки|"));
     EXPECT_EQ(Hero.CurrentQuest, u"Волки");
     EXPECT_EQ(sent.Take(), QStringList{QStringLiteral("GetQuestDescription|Волки|")});
@@ -558,8 +545,7 @@ TEST_F(Quests, CurrentQuestAsksForItsDescription) {
 }
 
 TEST_F(Quests, NoCurrentQuestShowsTheAvailableOnesAndAsksNothing) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     for (const char16_t* payload : {u"CURRENTQUEST|Текущий квест|", u"CURRENTQUEST||", u"CURRENTQUEST|"}) {
         const std::string at = QString::fromUtf16(payload).toStdString();
         Hero.CurrentQuest = QStringLiteral("Волки");
@@ -573,7 +559,6 @@ TEST_F(Quests, NoCurrentQuestShowsTheAvailableOnesAndAsksNothing) {
         EXPECT_TRUE(form->AvailableQuests->Visible()) << at;
     }
     EXPECT_EQ(sent.Take(), QStringList());
-    EXPECT_TRUE(sent.Ok);
 }
 
 // ---- Prompts ----------------------------------------------------------------------------------
@@ -614,8 +599,7 @@ TEST_F(Prompts, CountPromptSendsTheRestWithItsBarsOncePerUnit) {
         {u"ENTERCOUNT|c|p|1|-5|нет|BuyNPC|55|", u"-1", true, {}},
         {u"ENTERCOUNT|c|p|1|1||BuyNPC|55|", u"5", true, {}},
     };
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     for (const Case& c : cases) {
         const std::string at =
             (QString::fromUtf16(c.Payload) + u' ' + QString::fromUtf16(c.Entered)).toStdString();
@@ -625,7 +609,6 @@ TEST_F(Prompts, CountPromptSendsTheRestWithItsBarsOncePerUnit) {
         EXPECT_EQ(Queries.size(), 1) << at;
         EXPECT_EQ(sent.Take(), c.Sent) << at;
     }
-    EXPECT_TRUE(sent.Ok);
     EXPECT_TRUE(Reported.isEmpty());
 }
 
@@ -663,15 +646,13 @@ class ChangePrompts : public DispatchTest, public testing::WithParamInterface<Ch
 TEST_P(ChangePrompts, OpenOnlyForTheSlotHoldingTheItem) {
     const ChangeCase& c = GetParam();
     Hero.Slot[c.Slot].Item = c.Item;
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     Answer(QStringLiteral("Новое"), true);
     form->HandleServerMessage(QString::fromUtf16(c.Payload));
     const QString caption = QString::fromUtf16(c.Caption);
     EXPECT_EQ(Queries, caption.isEmpty() ? QStringList() : QStringList{caption});
     const QString command = QString::fromUtf16(c.Sent);
     EXPECT_EQ(sent.Take(), command.isEmpty() ? QStringList() : QStringList{command});
-    EXPECT_TRUE(sent.Ok);
     EXPECT_TRUE(Reported.isEmpty());
 }
 
@@ -765,7 +746,7 @@ TEST_F(DispatchTest, SystemAndPersonalLinesPlayTheAnnouncement) {
         form->HandleServerMessage(QString::fromUtf16(line));
     EXPECT_EQ(played, QStringList()) << "no sound manager yet";
 
-    SoundPlayer = new TAudioManager;
+    SoundPlayer = std::make_unique<TAudioManager>();
     SoundPlayer->AddSound(QStringLiteral("/content/announce.wav"));
     for (const char16_t* line : {u"#Mобщий", u"#Tторг", u"#Wгруппа", u"#Gсобытие", u"#P[Маша]: привет"})
         form->HandleServerMessage(QString::fromUtf16(line));
@@ -777,8 +758,7 @@ TEST_F(DispatchTest, SystemAndPersonalLinesPlayTheAnnouncement) {
     EXPECT_EQ(played.size(), 2);
     EXPECT_EQ(Lines(form->SystemChatMemo).last(), u"тихо");
 
-    delete SoundPlayer;
-    SoundPlayer = nullptr;
+    SoundPlayer.reset();
     Sound::SetOutput(nullptr);
 }
 

@@ -3,7 +3,7 @@
 #include "game/notice.h"
 #include "platform/settings.h"
 #include "tests/game/game_fixture.h"
-#include "tests/support/sent_commands.h"
+#include "tests/support/command_sink.h"
 #include "ui/button.h"
 #include "ui/dialogs.h"
 #include "ui/gridpanel.h"
@@ -193,14 +193,12 @@ TEST_F(Notice, BackgroundProceduresHideTheDimmerAndOpenTheirScreen) {
     form->BackGround->SetVisible(true);
     BackToLogin();
     EXPECT_FALSE(form->BackGround->Visible());
-    EXPECT_TRUE(form->Login->Visible());
+    EXPECT_EQ(ActionsRun, QStringList{QStringLiteral("GoToLogin")});
 
-    form->Login->SetVisible(false);
     form->BackGround->SetVisible(true);
     BackToRegister();
     EXPECT_FALSE(form->BackGround->Visible());
-    EXPECT_TRUE(form->RegisterMenu->Visible());
-    EXPECT_FALSE(form->Login->Visible());
+    EXPECT_EQ(ActionsRun, QStringList({QStringLiteral("GoToLogin"), QStringLiteral("GoToRegister")}));
 }
 
 // --- web pages ---------------------------------------------------------------------------------
@@ -226,8 +224,7 @@ TEST_F(Notice, DownloadPageIsTheWebSiteFollowedByDownload) {
 // --- trade offer and group invitation ----------------------------------------------------------
 
 TEST_F(Notice, TradeOfferYesStartsTheTrade) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     form->LeftMenu->ShowMaster();
     AskTradeOffer(QStringLiteral("Воин"));
     EXPECT_EQ(TradePartnerNick, u"Воин");
@@ -240,28 +237,23 @@ TEST_F(Notice, TradeOfferYesStartsTheTrade) {
 
     form->Button102->Click();
     EXPECT_EQ(sent.Take(), QStringList{QStringLiteral("TradeStart|Воин|")});
-    EXPECT_TRUE(sent.Ok);
 }
 
 TEST_F(Notice, TradeOfferNoOnlyHidesTheDimmer) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     AskTradeOffer(QStringLiteral("Воин"));
     form->BackGround->SetVisible(true);
     form->Button104->Click();
     EXPECT_FALSE(form->BackGround->Visible());
     EXPECT_FALSE(form->Areyousure->Visible());
     EXPECT_TRUE(sent.Take().isEmpty());
-    EXPECT_TRUE(sent.Ok);
 }
 
 TEST_F(Notice, AcceptedGroupInviteEntersTheInvitersGroup) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     InviterNick = QStringLiteral("Лидер");
     AcceptGroupInvite();
     EXPECT_EQ(sent.Take(), QStringList{QStringLiteral("EnterToGroup|Лидер|")});
-    EXPECT_TRUE(sent.Ok);
 }
 
 // --- input prompts -----------------------------------------------------------------------------
@@ -308,8 +300,7 @@ QStringList Times(int n, const QString& command) {
 }
 
 TEST_F(Notice, CountPromptSendsTheCommandOncePerUnitWithinTheBounds) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     const QString command = QStringLiteral("UseItem|12|ENTERCOUNT|");
     struct Case {
         QString entered;
@@ -330,13 +321,11 @@ TEST_F(Notice, CountPromptSendsTheCommandOncePerUnitWithinTheBounds) {
         EXPECT_TRUE(q.opened) << name.toStdString();
         EXPECT_EQ(sent.Take(), Times(c.times, command)) << name.toStdString();
     }
-    EXPECT_TRUE(sent.Ok);
     EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
 }
 
 TEST_F(Notice, CountPromptShowsTheServersCaptionPromptAndDefault) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     Query q;
     q.Install();
     ShowEnterCountDialog(1, 5, QStringLiteral("Использовать"), QStringLiteral("Сколько штук использовать?"),
@@ -350,8 +339,7 @@ TEST_F(Notice, CountPromptShowsTheServersCaptionPromptAndDefault) {
 }
 
 TEST_F(Notice, PromptFieldsNeverTakeABar) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     {
         Query q;
         q.Install();
@@ -379,12 +367,10 @@ TEST_F(Notice, PromptFieldsNeverTakeABar) {
         EXPECT_EQ(sent.Take(), QStringList{QStringLiteral("ChangeNick|12|NeoX|")})
             << "the command keeps its shape";
     }
-    EXPECT_TRUE(sent.Ok);
 }
 
 TEST_F(Notice, NickAndClassPromptsOpenOnlyForASlotHoldingTheirItem) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     enum Kind { Nick, Class };
     struct Case {
         Kind kind;
@@ -417,7 +403,6 @@ TEST_F(Notice, NickAndClassPromptsOpenOnlyForASlotHoldingTheirItem) {
         EXPECT_EQ(q.opened, c.opens) << name;
         EXPECT_TRUE(sent.Take().isEmpty()) << name << ": Cancel or no prompt sends nothing";
     }
-    EXPECT_TRUE(sent.Ok);
     EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
 }
 
@@ -448,8 +433,7 @@ TEST_F(Notice, NickAndClassPromptsShowTheirOwnTexts) {
 }
 
 TEST_F(Notice, NickAndClassPromptsSendTheSlotTextAndTheTypedTextOnOk) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     Hero.Slot[12].Item = 304;
     Hero.Slot[13].Item = 303;
     struct Case {
@@ -474,7 +458,6 @@ TEST_F(Notice, NickAndClassPromptsSendTheSlotTextAndTheTypedTextOnOk) {
             ShowChangeClassDialog(c.slotText);
         EXPECT_EQ(sent.Take(), QStringList{c.expected}) << c.expected.toStdString();
     }
-    EXPECT_TRUE(sent.Ok);
 }
 
 }  // namespace

@@ -17,18 +17,6 @@ TEST(Frames, LengthCountsEverythingAfterTheFirstBar) {
     EXPECT_EQ(Frames::Greeting, QStringLiteral("15|Platform|MacOS|"));
 }
 
-TEST(Frames, LoginAndRegistrationLines) {
-    EXPECT_EQ(Frames::LoginLine(QStringLiteral("login"), QStringLiteral("pass")),
-              QStringLiteral("Login||1.0.2|login|pass|"));
-    EXPECT_EQ(Frames::RegistrationLine(QStringLiteral("Вася"), 3, QStringLiteral("pw"),
-                                       QStringLiteral("a@b.c"), QStringLiteral("Друг")),
-              QStringLiteral("CREATEACCOUNTFROMSITE|Вася|3|pw|a@b.c|Друг|"));
-    // An empty inviter is two bars at the end; a typed bar goes out as typed.
-    EXPECT_EQ(
-        Frames::RegistrationLine(QStringLiteral("a|b"), 1, QStringLiteral("p"), QStringLiteral("e"), {}),
-        QStringLiteral("CREATEACCOUNTFROMSITE|a|b|1|p|e||"));
-}
-
 // One pump step: text appended to the buffer before the step, and what the step gives.
 struct Step {
     const char* received;

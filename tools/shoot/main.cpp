@@ -3,6 +3,7 @@
 // start-up tick never runs; the screens that start-up hides are hidden here instead.
 #include "form/form1.h"
 #include "platform/exceptions.h"
+#include "screens/screens.h"
 #include "tools/shoot/options.h"
 #include "ui/application.h"
 #include "ui/image.h"
@@ -193,7 +194,7 @@ int Shoot(const ShootOptions& o, const QStringList& messages, const QString& dat
         Say(QStringLiteral("reported: %1").arg(text));
     };
     try {
-        Application->CreateForm(Form1);
+        Application->CreateForm(Form1, BindScreens);
     } catch (const std::exception& e) {
         Say(QStringLiteral("cannot create the form: %1").arg(ExceptionText(e)));
         return 1;

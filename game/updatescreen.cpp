@@ -1,6 +1,6 @@
 // The content check before play, as the main form shows it: the loading screen with its progress
 // bar, the error notice with its retry, and the start of play when everything is in place.
-#include "app/form1_update.h"
+#include "game/updatescreen.h"
 
 #include "form/form1.h"
 #include "game/notice.h"

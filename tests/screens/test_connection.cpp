@@ -2,6 +2,7 @@
 // socket (each test on its own 127.0.0.x address), the saved settings and password, the
 // single-instance rule and the dimmer tap.
 #include "form/form1.h"
+#include "screens/screens.h"
 #include "game/state.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
@@ -37,7 +38,7 @@ protected:
     static void SetUpTestSuite() {
         Application->OnException = [](const QString& text) { Reported() << text; };
         Credentials::SetStore(&Store());
-        form = new TForm1(Application);
+        form = new TForm1(Application, BindScreens);
         for (TComponent* c : form->ComponentList())
             if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
     }

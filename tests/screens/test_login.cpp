@@ -2,6 +2,7 @@
 // the buttons, the lines the local game server receives (each test on its own 127.0.0.x
 // address), and the log-out with the saved login and password.
 #include "form/form1.h"
+#include "screens/screens.h"
 #include "game/savedlogin.h"
 #include "game/state.h"
 #include "net/connection.h"
@@ -35,7 +36,7 @@ const QString kPasswordEntry = QStringLiteral("saved-password");
 class LoginScreens : public GameTest {
 protected:
     static void SetUpTestSuite() {
-        GameTest::SetUpTestSuite();
+        CreateForm(BindScreens);
         Credentials::SetStore(&Store());
         // The focus only moves inside the active window.
         form->show();
@@ -262,7 +263,7 @@ TEST_F(LoginScreens, UntouchedClassPopupRegistersTheFirstClass) {
     // A form as the program starts with it; its timers never run here. Its connection ends
     // before the form does, whatever the checks find.
     struct Fresh {
-        std::unique_ptr<TForm1> form = std::make_unique<TForm1>(Application);
+        std::unique_ptr<TForm1> form = std::make_unique<TForm1>(Application, BindScreens);
         ~Fresh() {
             Net::CloseConnection();
             WaitFor([] { return Net::ClientThread == nullptr; });

@@ -2,6 +2,7 @@
 // socket (each test on its own 127.0.0.x address), the scenarios shipped for local runs: refused
 // logins, the registration answers and the demo's chat, group, quests and group invitation.
 #include "form/form1.h"
+#include "screens/screens.h"
 #include "game/state.h"
 #include "net/connection.h"
 #include "platform/settings.h"
@@ -31,6 +32,7 @@ QString Lines(TStrings& strings) {
 
 class Messages : public GameTest {
 protected:
+    static void SetUpTestSuite() { CreateForm(BindScreens); }
     void SetUp() override {
         GameTest::SetUp();
         Net::Pump = TPumpState();

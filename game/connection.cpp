@@ -7,6 +7,7 @@
 #include "game/savedlogin.h"
 #include "game/state.h"
 #include "net/connection.h"
+#include "net/commands.h"
 #include "net/frames.h"
 #include "platform/inifile.h"
 #include "ui/actions.h"
@@ -18,57 +19,51 @@
 #include "ui/text.h"
 #include "ui/timer.h"
 
+#include <QScopeGuard>
+
+namespace {
+bool HandlingFrame = false;
+}  // namespace
+
 void TForm1::StartConnection() {
     Text60->SetText(QStringLiteral("Подключение к серверу..."));
     LoadScreen->SetVisible(true);
     LoadScreen->BringToFront();
-    Net::LastNetError.clear();
-    // An older connection that still runs is closed first: two live connections would feed one
-    // receive buffer, and the old one's disconnection would end the new session.
-    Net::CloseConnection();
-    auto* thread = new TClientThread;
-    Net::ClientThread = thread;
-    thread->OnConnected = [this](TClientThread* s) { OnConnected(s); };
-    thread->OnDisconnected = [this](TClientThread* s) { OnDisconnected(s); };
-    thread->OnData = [this](TClientThread* s, const QString& d) { OnData(s, d); };
-    thread->OnError = [this](TClientThread* s, const Exception& e) { OnError(s, e); };
-    thread->Start();
+    Net::StartConnection({
+        .OnConnected = [this](TClientThread* s) { OnConnected(s); },
+        .OnData = [this](TClientThread* s, const QString& d) { OnData(s, d); },
+        .OnError = [this](TClientThread* s, const Exception& e) { OnError(s, e); },
+        .OnDisconnected = [this](TClientThread* s) { OnDisconnected(s); },
+    });
 }
 
 void TForm1::OnConnected(TClientThread* Sender) {
-    if (Sender != Net::ClientThread) return;  // a connection replaced since
     Timer1->SetEnabled(true);
     Timer2->SetEnabled(true);
     Sender->SendData(Frames::Greeting);
     if (Net::RegistrationMode) {
-        Net::SendCommand(Frames::RegistrationLine(Edit5->Text(), PopupBox1->ItemIndex() + 1, Edit6->Text(),
+        Net::SendCommand(Commands::Registration(Edit5->Text(), PopupBox1->ItemIndex() + 1, Edit6->Text(),
                                                   Edit7->Text(), Edit9->Text()));
     } else if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty()) {
         Login->SetVisible(false);
         Text60->SetText(QStringLiteral("Вход в игру..."));
         LoadScreen->SetVisible(true);
-        Net::SendCommand(Frames::LoginLine(Edit1->Text(), Edit2->Text()));
+        Net::SendCommand(Commands::Login(Edit1->Text(), Edit2->Text()));
     } else {
         ShowLoginScreen();  // the connection stays open
     }
 }
 
-void TForm1::OnData(TClientThread* Sender, const QString& AData) {
-    if (Sender != Net::ClientThread) return;
+void TForm1::OnData(TClientThread*, const QString& AData) {
     Net::Pump.ReceiveBuffer += AData;
     Timer1->SetIdle(false);
 }
 
-void TForm1::OnError(TClientThread* Sender, const Exception& AException) {
-    if (Sender != Net::ClientThread) return;
+void TForm1::OnError(TClientThread*, const Exception& AException) {
     if (AException.ClassName().toUpper() != u"EIDCONNCLOSEDGRACEFULLY") Net::LastNetError = AException.Message();
 }
 
-void TForm1::OnDisconnected(TClientThread* Sender) {
-    // A replaced connection only cleans up after itself: the current one keeps its screens.
-    if (Sender != Net::ClientThread) return;
-    Net::ClientThread = nullptr;
-    Net::Pump.ClearForDisconnect();
+void TForm1::OnDisconnected(TClientThread*) {
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
     if (Net::RegistrationMode) {
@@ -83,14 +78,20 @@ void TForm1::OnDisconnected(TClientThread* Sender) {
 }
 
 void TForm1::Timer1Timer(TObject*) {
+    // A handler runs to its end before the next frame is taken, also while it waits in a modal
+    // prompt whose event loop runs this timer again.
+    if (HandlingFrame) return;
     QString payload;
     switch (PumpStep(Net::Pump, payload)) {
         case TPumpEvent::SuspiciousActivity:
             ShowLoginRefusal(QStringLiteral("errorsaad"));
             break;
-        case TPumpEvent::Frame:
+        case TPumpEvent::Frame: {
+            HandlingFrame = true;
+            const auto done = qScopeGuard([] { HandlingFrame = false; });
             HandleServerMessage(payload);
             break;
+        }
         default:
             break;
     }
@@ -126,4 +127,18 @@ void TForm1::EnterToGame() {
     }
     if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty()) StartConnection();
     else GoToLogin->Execute();
+}
+
+void TForm1::ShowLoginScreen() {
+    SelectedId = -1;
+    MoveMode = false;
+    for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(Areyousure),
+                        static_cast<TControl*>(SlotDialog), static_cast<TControl*>(AucFilter)})
+        c->SetVisible(false);
+    LeftMenu->SetEnabled(false);
+    RightMenu->SetEnabled(false);
+    MainMenu->SetVisible(false);
+    RegisterMenu->SetVisible(false);
+    CloseSideMenus();
+    Login->SetVisible(true);
 }

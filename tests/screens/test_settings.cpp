@@ -2,6 +2,7 @@
 // change, their local effects on music and sounds, and the side-menu buttons switch that stays
 // in Settings.ini.
 #include "form/form1.h"
+#include "screens/screens.h"
 #include "game/savedlogin.h"
 #include "game/state.h"
 #include "media/audiomanager.h"
@@ -10,7 +11,7 @@
 #include "platform/inifile.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/local_game_server.h"
-#include "tests/support/sent_commands.h"
+#include "tests/support/command_sink.h"
 #include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/edit.h"
@@ -32,7 +33,7 @@ namespace {
 class SettingsScreen : public GameTest {
 protected:
     static void SetUpTestSuite() {
-        GameTest::SetUpTestSuite();
+        CreateForm(BindScreens);
         Credentials::SetStore(&Store());
     }
     static void TearDownTestSuite() {
@@ -57,8 +58,7 @@ protected:
         form->Timer1->SetEnabled(false);
         form->Timer2->SetEnabled(false);
         form->MediaPlayer1->Clear();
-        delete SoundPlayer;
-        SoundPlayer = nullptr;
+        SoundPlayer.reset();
         EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
         GameTest::TearDown();
     }
@@ -76,9 +76,8 @@ protected:
     }
     // Call right after the switch event: the deferred body has not run yet. Waits until it has
     // written something, then returns everything sent since the last Take.
-    static QStringList SentAfterSwitch(SentCommands& sent) {
-        const qsizetype before = sent.Fake->Written().size();
-        if (!WaitFor([&] { return sent.Fake->Written().size() > before; })) return {};
+    static QStringList SentAfterSwitch(CommandSink& sent) {
+        if (!WaitFor([&] { return sent.Pending() > 0; })) return {};
         return sent.Take();
     }
     static MemoryCredentialStore& Store() {
@@ -88,8 +87,7 @@ protected:
 };
 
 TEST_F(SettingsScreen, EveryChangeSendsAllFiveStates) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     struct Step {
         TSwitch* flipped;
         QString line;
@@ -111,7 +109,6 @@ TEST_F(SettingsScreen, EveryChangeSendsAllFiveStates) {
         SCOPED_TRACE(s.flipped->Name().toStdString() + " -> " + s.line.toStdString());
         s.flipped->Click();
         EXPECT_EQ(SentAfterSwitch(sent), QStringList({s.line}));
-        ASSERT_TRUE(sent.Ok);
     }
 }
 
@@ -136,9 +133,8 @@ TEST_F(SettingsScreen, SettingsLineReachesTheServerAfterLogin) {
 }
 
 TEST_F(SettingsScreen, SoundsFollowTheSoundsSwitchAndNeedNoSoundManager) {
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
-    SoundPlayer = new TAudioManager;
+    CommandSink sent;
+    SoundPlayer = std::make_unique<TAudioManager>();
     SoundPlayer->Mute();
     form->Switch7->Click();
     EXPECT_TRUE(SoundPlayer->Muted()) << "the body runs after the switch event";
@@ -149,8 +145,7 @@ TEST_F(SettingsScreen, SoundsFollowTheSoundsSwitchAndNeedNoSoundManager) {
     EXPECT_TRUE(SoundPlayer->Muted());
 
     // Before the first game start there is no sound manager: the line still goes out.
-    delete SoundPlayer;
-    SoundPlayer = nullptr;
+    SoundPlayer.reset();
     form->Switch7->Click();
     EXPECT_EQ(SentAfterSwitch(sent), QStringList({QStringLiteral("Settings|0|10|||0||0|0||||")}));
 }
@@ -176,8 +171,7 @@ TEST_F(SettingsScreen, MusicSwitchSetsTheVolumeAndLeavesTheTrackRunning) {
     QTemporaryDir dir;
     const QString track = WriteSilentWav(dir.filePath(QStringLiteral("Village.wav")), 30);
     ASSERT_FALSE(track.isEmpty());
-    SentCommands sent;
-    ASSERT_TRUE(sent.Ok);
+    CommandSink sent;
     TMediaPlayer* player = form->MediaPlayer1;
     player->SetFileName(track);
     player->Play();
@@ -213,8 +207,7 @@ TEST_F(SettingsScreen, MenuButtonsSwitchStaysOnThisComputer) {
     for (bool hidden : {true, false}) {
         SCOPED_TRACE(hidden);
         {
-            SentCommands sent;
-            ASSERT_TRUE(sent.Ok);
+            CommandSink sent;
             form->Switch5->Click();
             ASSERT_EQ(form->Switch5->IsChecked(), hidden);
             ASSERT_TRUE(WaitFor([&] { return form->Image403->Visible() != hidden; }));

@@ -1,0 +1,49 @@
+#include "net/commands.h"
+
+#include "net/frames.h"
+
+namespace Commands {
+
+QString Join(QStringView keyword, std::initializer_list<QString> fields) {
+    qsizetype size = keyword.size() + 1;
+    for (const QString& f : fields) size += f.size() + 1;
+    QString out;
+    out.reserve(size);
+    out += keyword;
+    out += u'|';
+    for (const QString& f : fields) {
+        out += f;
+        out += u'|';
+    }
+    return out;
+}
+
+QString Login(const QString& login, const QString& password) {
+    return Join(u"Login", {QString(), Frames::ClientVersion, login, password});
+}
+
+QString Registration(const QString& login, int classNumber, const QString& password, const QString& email,
+                     const QString& inviter) {
+    return Join(u"CREATEACCOUNTFROMSITE", {login, QString::number(classNumber), password, email, inviter});
+}
+
+QString BoolToVolume(bool on) { return on ? QStringLiteral("10") : QStringLiteral("0"); }
+QString BoolToFlag(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+QString Settings(const TSettingsLine& s) {
+    const QString none;
+    return Join(u"Settings", {BoolToVolume(s.Music), BoolToVolume(s.Sounds), none, none, BoolToFlag(s.RefuseGroups),
+                              none, BoolToFlag(s.NoAnimation), BoolToFlag(s.RefuseTrades), none, none, none});
+}
+
+QString ExitTrade() { return Join(u"ExitTrade"); }
+QString TradeStart(const QString& nick) { return Join(u"TradeStart", {nick}); }
+QString EnterToGroup(const QString& inviter) { return Join(u"EnterToGroup", {inviter}); }
+QString GetQuestDescription(const QString& quest) { return Join(u"GetQuestDescription", {quest}); }
+QString EnterCount(const QString& prefix) { return prefix + Join(u"ENTERCOUNT"); }
+QString ChangeNick(const QString& slot, const QString& nick) { return Join(u"ChangeNick", {slot, nick}); }
+QString ChangeClass(const QString& slot, const QString& classNumber) {
+    return Join(u"ChangeClass", {slot, classNumber});
+}
+
+}  // namespace Commands

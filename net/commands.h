@@ -1,0 +1,44 @@
+#pragma once
+// Every command the client sends, built in one place from typed values: the keyword, then each
+// field followed by "|". Handlers call a builder and SendCommand; nothing else joins bars.
+// Chat lines (a channel prefix followed by the text) are the one shape without bars.
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace Commands {
+
+// "KEYWORD|" followed by each field and its bar: Join(u"A", {"x", ""}) is "A|x||".
+QString Join(QStringView keyword, std::initializer_list<QString> fields = {});
+
+QString Login(const QString& login, const QString& password);
+// classNumber: 1 knight ... 5 mage.
+QString Registration(const QString& login, int classNumber, const QString& password, const QString& email,
+                     const QString& inviter);
+
+// A switch in the settings line: "10" / "0" for a volume, "-1" / "0" for a flag.
+QString BoolToVolume(bool on);
+QString BoolToFlag(bool on);
+
+// The five switches the server keeps, in their fields of the eleven.
+struct TSettingsLine {
+    bool Music = false;
+    bool Sounds = false;
+    bool RefuseGroups = false;
+    bool NoAnimation = false;
+    bool RefuseTrades = false;
+};
+QString Settings(const TSettingsLine& s);
+
+QString ExitTrade();
+QString TradeStart(const QString& nick);
+QString EnterToGroup(const QString& inviter);
+QString GetQuestDescription(const QString& quest);
+// The answer to the server's count prompt: its own prefix, then "ENTERCOUNT|".
+QString EnterCount(const QString& prefix);
+// slot is sent as the server gave it; it has been checked to name a slot holding the item.
+QString ChangeNick(const QString& slot, const QString& nick);
+QString ChangeClass(const QString& slot, const QString& classNumber);
+
+}  // namespace Commands

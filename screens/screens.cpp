@@ -1,0 +1,9 @@
+#include "screens/screens.h"
+
+#include "game/lifecycle.h"
+
+void BindScreens(TForm1& form) {
+    BindGameForm(form);
+    BindLoginScreens(form);
+    BindSettingsScreen(form);
+}

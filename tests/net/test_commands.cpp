@@ -1,0 +1,64 @@
+// Every command builder byte for byte: the keyword, each field and its bar, and typed values in
+// their protocol form.
+#include "net/commands.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Commands;
+
+struct CommandCase {
+    const char* name;
+    QString built;
+    QString expected;
+};
+
+class CommandText : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandText, IsExact) { EXPECT_EQ(GetParam().built, GetParam().expected); }
+
+const TSettingsLine kAllOn{true, true, true, true, true};
+const TSettingsLine kAllOff{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Builders, CommandText,
+    testing::Values(
+        CommandCase{"JoinNoFields", Join(u"ExitTrade"), QStringLiteral("ExitTrade|")},
+        CommandCase{"JoinEmptyFieldsKeepTheirBars", Join(u"A", {QString(), QStringLiteral("x"), QString()}),
+                    QStringLiteral("A||x||")},
+        CommandCase{"Login", Login(QStringLiteral("login"), QStringLiteral("pass")),
+                    QStringLiteral("Login||1.0.2|login|pass|")},
+        CommandCase{"Registration",
+                    Registration(QStringLiteral("Вася"), 3, QStringLiteral("pw"), QStringLiteral("a@b.c"),
+                                 QStringLiteral("Друг")),
+                    QStringLiteral("CREATEACCOUNTFROMSITE|Вася|3|pw|a@b.c|Друг|")},
+        // The inviter may be empty: two bars at the end. The server expects typed text as typed.
+        CommandCase{"RegistrationEmptyInviter",
+                    Registration(QStringLiteral("a|b"), 1, QStringLiteral("p"), QStringLiteral("e"), {}),
+                    QStringLiteral("CREATEACCOUNTFROMSITE|a|b|1|p|e||")},
+        CommandCase{"SettingsAllOn", Settings(kAllOn), QStringLiteral("Settings|10|10|||-1||-1|-1||||")},
+        CommandCase{"SettingsAllOff", Settings(kAllOff), QStringLiteral("Settings|0|0|||0||0|0||||")},
+        CommandCase{"SettingsEachField",
+                    Settings({.Music = true, .Sounds = false, .RefuseGroups = false, .NoAnimation = true,
+                              .RefuseTrades = false}),
+                    QStringLiteral("Settings|10|0|||0||-1|0||||")},
+        CommandCase{"SettingsTradesOnly", Settings({.RefuseTrades = true}),
+                    QStringLiteral("Settings|0|0|||0||0|-1||||")},
+        CommandCase{"SettingsGroupsOnly", Settings({.RefuseGroups = true}),
+                    QStringLiteral("Settings|0|0|||-1||0|0||||")},
+        CommandCase{"ExitTrade", ExitTrade(), QStringLiteral("ExitTrade|")},
+        CommandCase{"TradeStart", TradeStart(QStringLiteral("Гость")), QStringLiteral("TradeStart|Гость|")},
+        CommandCase{"EnterToGroup", EnterToGroup(QStringLiteral("Лидер")), QStringLiteral("EnterToGroup|Лидер|")},
+        CommandCase{"GetQuestDescription", GetQuestDescription(QStringLiteral("Волки")),
+                    QStringLiteral("GetQuestDescription|Волки|")},
+        CommandCase{"EnterCountWithPrefix", EnterCount(QStringLiteral("Buy|7|")),
+                    QStringLiteral("Buy|7|ENTERCOUNT|")},
+        CommandCase{"EnterCountNoPrefix", EnterCount(QString()), QStringLiteral("ENTERCOUNT|")},
+        CommandCase{"ChangeNick", ChangeNick(QStringLiteral("12"), QStringLiteral("Новый")),
+                    QStringLiteral("ChangeNick|12|Новый|")},
+        CommandCase{"ChangeClass", ChangeClass(QStringLiteral("7"), QStringLiteral("3")),
+                    QStringLiteral("ChangeClass|7|3|")}),
+    [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
