@@ -18,11 +18,11 @@ extern bool RegistrationMode;  // the connection was opened for registration
 // What the form does on each event of the current connection. Events of a connection that was
 // replaced since never arrive.
 struct TConnectionEvents {
-    TClientThread::TNotify OnConnected;
-    TClientThread::TOnData OnData;
-    TClientThread::TOnError OnError;
+    TClientThread::TNotify OnConnected = nullptr;
+    TClientThread::TOnData OnData = nullptr;
+    TClientThread::TOnError OnError = nullptr;
     // After the thread is forgotten and the receive state is cleared.
-    TClientThread::TNotify OnDisconnected;
+    TClientThread::TNotify OnDisconnected = nullptr;
 };
 
 // Closes a connection that still runs (two live connections would feed one receive buffer),

@@ -4,6 +4,8 @@
 #include "platform/settings.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/command_sink.h"
+#include "net/connection.h"
+#include "net/frames.h"
 #include "ui/button.h"
 #include "ui/dialogs.h"
 #include "ui/gridpanel.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -322,6 +325,56 @@ TEST_F(Notice, CountPromptSendsTheCommandOncePerUnitWithinTheBounds) {
         EXPECT_EQ(sent.Take(), Times(c.times, command)) << name.toStdString();
     }
     EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
+}
+
+// While a server prompt waits for the player, the receive pump keeps ticking inside the prompt's
+// loop: the next frame waits until the first handler has ended, so prompts never stack and the
+// commands go out in the frames' order.
+TEST_F(Notice, OpenPromptHoldsThePumpUntilItsHandlerEnds) {
+    CommandSink sent;
+    Net::Pump = TPumpState();
+    Net::Pump.ServerKey = 4;
+    Net::Pump.ReceiveBuffer = Frames::Frame(1, QStringLiteral("ENTERCOUNT|A|a|1|1|5|First|")) +
+                              Frames::Frame(2, QStringLiteral("ENTERCOUNT|B|b|1|1|5|Second|"));
+    QStringList opened;
+    int depth = 0, deepest = 0;
+    TDialogService::SetOpenHook([&](QDialog& d) {
+        opened << d.windowTitle();
+        deepest = std::max(deepest, ++depth);
+        for (int i = 0; i < 5; ++i) form->Timer1Timer(form->Timer1);
+        --depth;
+        d.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    form->Timer1Timer(form->Timer1);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("A")});
+    form->Timer1Timer(form->Timer1);
+    TDialogService::SetOpenHook(nullptr);
+    EXPECT_EQ(opened, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(sent.Take(), QStringList({QStringLiteral("First|ENTERCOUNT|"), QStringLiteral("Second|ENTERCOUNT|")}));
+    Net::Pump = TPumpState();
+}
+
+// Each unit is one command: a count far above any real purchase is refused with a notice.
+TEST_F(Notice, CountPromptRefusesCountsAboveTheLimit) {
+    CommandSink sent;
+    struct Case {
+        const char* entered;
+        int times;
+        bool notice;
+    } cases[] = {{"10000", 10000, false}, {"10001", 0, true}, {"100000000", 0, true}};
+    for (const Case& c : cases) {
+        form->Areyousure->SetVisible(false);
+        Query q;
+        q.text = QString::fromLatin1(c.entered);
+        q.Install();
+        ShowEnterCountDialog(1, 9223372036854775807LL, QStringLiteral("Количество"), QStringLiteral("Сколько?"),
+                             QStringLiteral("100000000"), QStringLiteral("Buy|1|"));
+        EXPECT_EQ(sent.Take().size(), c.times) << c.entered;
+        EXPECT_EQ(form->Areyousure->Visible(), c.notice) << c.entered;
+    }
+    EXPECT_TRUE(form->Text55->Text().contains(QStringLiteral("10000")));
+    TDialogService::SetOpenHook(nullptr);
 }
 
 TEST_F(Notice, CountPromptShowsTheServersCaptionPromptAndDefault) {

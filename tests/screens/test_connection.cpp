@@ -11,6 +11,7 @@
 #include "platform/tcpclient.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
+#include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -109,6 +110,24 @@ TEST_F(Connection, LoginSendsGreetingThenLoginLineAndDropsCommandsWithoutThread)
     EXPECT_EQ(form->Text60->Text(), QStringLiteral("Вход в игру..."));
     // The server's key line comes back through the socket, the buffer and the pump.
     EXPECT_TRUE(WaitFor([] { return Net::Pump.ServerKey == 4; }));
+}
+
+// The login screen's action while the first target is still refused: the attempt goes on to the
+// fall-back address instead of being given up.
+TEST_F(Connection, LoginScreenDuringTheAttemptKeepsTheFallBacks) {
+    LocalGameServer server;
+    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.56"), LocalGameServer::Scenario("login_open.txt")));
+    PointClientAt(QStringLiteral("127.0.0.56"));
+    qputenv("KORVALEND_GAME_SERVER_HOST", "127.0.0.57");  // nothing listens there
+
+    form->StartConnection();
+    form->GoToLogin->Execute();
+    EXPECT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
+    EXPECT_TRUE(Net::ConnectionOpen());
+
+    // Once open, the same action closes it.
+    form->GoToLogin->Execute();
+    EXPECT_TRUE(Disconnected());
 }
 
 TEST_F(Connection, RegistrationSendsTheRegistrationLine) {
