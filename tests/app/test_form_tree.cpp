@@ -370,6 +370,7 @@ TEST_F(FormTree, LocationScreensHoldTheirPicturesAndZonesInOrder) {
             previous = z->Index();
             EXPECT_EQ(z->Align(), TAlignLayout::Scale) << S(zone);
             EXPECT_TRUE(z->HitTest()) << S(zone) << " must take taps";
+            EXPECT_FALSE(z->TagString().isEmpty()) << S(zone) << " names no monster";
         }
         if (*r.entry) {
             auto* b = dynamic_cast<TButton*>(
@@ -394,6 +395,28 @@ TEST_F(FormTree, PremiumShopBuyZonesScaleWithThePicture) {
         if (!z) continue;
         EXPECT_EQ(z->Align(), TAlignLayout::Scale);
         EXPECT_TRUE(z->HitTest());
+        EXPECT_GT(z->Tag(), 0) << "the offer it asks for";
+    }
+}
+
+// The data that one handler reads from each zone: the monster a location zone targets, the offer
+// and pack of a premium zone.
+TEST_F(FormTree, ZonesCarryTheirData) {
+    struct Row {
+        const char* zone;
+        int tag;
+        const char* tagString;
+    } rows[] = {
+        {"Layout333", 0, "Слуга Аида"}, {"Layout341", 0, "Аид"},       {"Layout166", 98, ""},
+        {"Layout193", 182, ""},         {"Layout194", 183, "182,3"},   {"Layout195", 184, "182,5"},
+        {"Layout209", 392, "392,5000"}, {"Layout215", 377, ""},        {"Layout217", 377, ""},
+        {"Layout243", 444, "444,5"},    {"Layout254", 483, ""},
+    };
+    for (const Row& r : rows) {
+        auto* z = dynamic_cast<TControl*>(form->FindComponent(QString::fromUtf8(r.zone)));
+        ASSERT_NE(z, nullptr) << r.zone;
+        EXPECT_EQ(z->Tag(), r.tag) << r.zone;
+        EXPECT_EQ(S(z->TagString()), r.tagString) << r.zone;
     }
 }
 
