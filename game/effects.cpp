@@ -1,5 +1,4 @@
-// Effects and cooldowns. The effect table and its icons come with the effects work; until then an
-// effect message is taken and changes nothing.
+// Effects and cooldowns. Effect messages are routed here and do not change the state yet.
 #include "game/effects.h"
 
 #include "game/fields.h"

@@ -1,5 +1,4 @@
-// Auction: handlers that the coming work fills; until then each message is taken and
-// changes nothing.
+// Auction messages. These keywords are routed here and do not change the state yet.
 #include "game/messages.h"
 
 void HandleAuctionItem(const QString&) {}

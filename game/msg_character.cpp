@@ -1,5 +1,4 @@
-// Game start and character values: handlers that the coming work fills; until then each message is taken and
-// changes nothing.
+// Game start and character values messages. These keywords are routed here and do not change the state yet.
 #include "game/messages.h"
 
 void HandleGameStart(const QString&) {}

@@ -1,5 +1,4 @@
-// Items and trade: handlers that the coming work fills; until then each message is taken and
-// changes nothing.
+// Items and trade messages. These keywords are routed here and do not change the state yet.
 #include "game/messages.h"
 
 void HandleExchangeItems(const QString&) {}

@@ -1,5 +1,4 @@
-// World and combat: handlers that the coming work fills; until then each message is taken and
-// changes nothing.
+// World and combat messages. These keywords are routed here and do not change the state yet.
 #include "game/messages.h"
 
 void HandlePlayerOnLocation(const QString&) {}

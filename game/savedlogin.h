@@ -4,7 +4,8 @@
 
 // Settings.ini in the Documents folder.
 QString SettingsPath();
-// Creates or replaces the stored password (login names the account for the store's listing).
+// Creates or replaces the stored password. The store keeps one entry for the program, whatever
+// the login.
 void SavePassword(const QString& login, const QString& password);
 // The stored password, or empty when there is none.
 QString ReadSavedPassword();
