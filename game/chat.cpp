@@ -17,9 +17,8 @@ void AddChatLine(TMemo* memo, const QString& line) {
     if (!memo) return;
     QString text = line;
     for (const char16_t* marker : kMarkers) text.remove(QString::fromUtf16(marker));
-    TStrings& lines = memo->Lines();
-    if (lines.Count() >= kMaxLines) lines.Delete(0);
-    lines.Add(text);
+    // A text with line breaks adds each of its lines under the same limit.
+    memo->AddLinesCapped(text, kMaxLines);
     if (Form1 && memo == Form1->SystemChatMemo && !Form1->SystemChat->Visible()) ++UnreadSystem;
     memo->GoToTextEnd();
 }

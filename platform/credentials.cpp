@@ -1,41 +1,81 @@
 #include "platform/credentials.h"
 
 #include <qt6keychain/keychain.h>
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 namespace {
 
-// Starts the job and serves events until it finishes or the bound runs out. Returns the job's
-// error, or OtherError on a time-out. A job that times out deletes itself when it ends later.
-QKeychain::Error RunBounded(QKeychain::Job* job, int timeoutMs, QString* text = nullptr) {
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);  // never a clear-text file instead of the store
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool done = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    job->start();
-    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!done) {
-        QObject::disconnect(job, nullptr, &loop, nullptr);
-        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
-        return QKeychain::OtherError;
+// Every keychain job runs on this one thread, in its event loop. QtKeychain queues its jobs in an
+// executor that belongs to the thread of the first job and finishes a job only through that
+// thread's events; a caller's thread that waits must not be that thread.
+class KeychainThread {
+public:
+    static QObject* Context() {
+        static KeychainThread instance;
+        return instance.FContext;
     }
-    const QKeychain::Error error = job->error();
-    if (text && error == QKeychain::NoError)
-        *text = static_cast<QKeychain::ReadPasswordJob*>(job)->textData();
-    job->deleteLater();
-    return error;
+    ~KeychainThread() {
+        FThread->quit();
+        // A job stuck on the bus must not keep the program from ending: its thread is left then.
+        if (!FThread->wait(QDeadlineTimer(2000))) return;
+        delete FContext;
+        delete FThread;
+    }
+
+private:
+    KeychainThread() : FThread(new QThread), FContext(new QObject) {
+        FThread->setObjectName(QStringLiteral("Keychain"));
+        FContext->moveToThread(FThread);
+        FThread->start();
+    }
+    QThread* FThread;
+    QObject* FContext;
+};
+
+// What a job reports. Shared with the job, which may end after its caller has stopped waiting.
+struct Outcome {
+    QMutex lock;
+    QWaitCondition ended;
+    bool done = false;
+    QKeychain::Error error = QKeychain::OtherError;
+    QString text;
+};
+
+// Makes and starts the job on the keychain thread and blocks until it finishes or the bound runs
+// out. Returns the job's error, or OtherError on a time-out; a read's password goes into text.
+QKeychain::Error RunBounded(std::function<QKeychain::Job*()> make, int timeoutMs, QString* text = nullptr) {
+    const QDeadlineTimer deadline(timeoutMs);
+    auto outcome = std::make_shared<Outcome>();
+    QMetaObject::invokeMethod(
+        KeychainThread::Context(),
+        [make = std::move(make), outcome] {
+            QKeychain::Job* job = make();
+            job->setAutoDelete(true);
+            job->setInsecureFallback(false);  // never a clear-text file instead of the store
+            QObject::connect(job, &QKeychain::Job::finished, job, [outcome](QKeychain::Job* j) {
+                QMutexLocker l(&outcome->lock);
+                outcome->error = j->error();
+                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(j); read && !j->error())
+                    outcome->text = read->textData();
+                outcome->done = true;
+                outcome->ended.wakeAll();
+            });
+            job->start();
+        },
+        Qt::QueuedConnection);
+    QMutexLocker l(&outcome->lock);
+    while (!outcome->done && outcome->ended.wait(&outcome->lock, deadline)) {
+    }
+    if (!outcome->done) return QKeychain::OtherError;
+    if (text) *text = outcome->text;
+    return outcome->error;
 }
 
 ICredentialStore* DefaultStore() {
@@ -51,50 +91,34 @@ KeychainCredentialStore::KeychainCredentialStore(QString service, int timeoutMs)
     : FService(std::move(service)), FTimeoutMs(timeoutMs) {}
 
 bool KeychainCredentialStore::Save(const QString& account, const QString& password) {
-    auto* job = new QKeychain::WritePasswordJob(FService);
-    job->setKey(account);
-    job->setTextData(password);
-    return RunBounded(job, FTimeoutMs) == QKeychain::NoError;
+    auto make = [service = FService, account, password]() -> QKeychain::Job* {
+        auto* job = new QKeychain::WritePasswordJob(service);
+        job->setKey(account);
+        job->setTextData(password);
+        return job;
+    };
+    return RunBounded(make, FTimeoutMs) == QKeychain::NoError;
 }
 
 std::optional<QString> KeychainCredentialStore::Read(const QString& account) {
-    auto* job = new QKeychain::ReadPasswordJob(FService);
-    job->setKey(account);
+    auto make = [service = FService, account]() -> QKeychain::Job* {
+        auto* job = new QKeychain::ReadPasswordJob(service);
+        job->setKey(account);
+        return job;
+    };
     QString password;
-    if (RunBounded(job, FTimeoutMs, &password) != QKeychain::NoError) return std::nullopt;
+    if (RunBounded(make, FTimeoutMs, &password) != QKeychain::NoError) return std::nullopt;
     return password;
 }
 
 bool KeychainCredentialStore::Delete(const QString& account) {
-    auto* job = new QKeychain::DeletePasswordJob(FService);
-    job->setKey(account);
-    const QKeychain::Error error = RunBounded(job, FTimeoutMs);
+    auto make = [service = FService, account]() -> QKeychain::Job* {
+        auto* job = new QKeychain::DeletePasswordJob(service);
+        job->setKey(account);
+        return job;
+    };
+    const QKeychain::Error error = RunBounded(make, FTimeoutMs);
     return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
-}
-
-bool MemoryCredentialStore::Save(const QString& account, const QString& password) {
-    QMutexLocker l(&FLock);
-    if (FRefuse) return false;
-    FEntries.insert(account, password);
-    return true;
-}
-
-std::optional<QString> MemoryCredentialStore::Read(const QString& account) {
-    QMutexLocker l(&FLock);
-    if (FRefuse || !FEntries.contains(account)) return std::nullopt;
-    return FEntries.value(account);
-}
-
-bool MemoryCredentialStore::Delete(const QString& account) {
-    QMutexLocker l(&FLock);
-    if (FRefuse) return false;
-    FEntries.remove(account);
-    return true;
-}
-
-void MemoryCredentialStore::Refuse(bool refuse) {
-    QMutexLocker l(&FLock);
-    FRefuse = refuse;
 }
 
 namespace Credentials {

@@ -4,10 +4,8 @@
 // missing or locked store or a time-out means "not saved" / "none", and no call blocks longer
 // than its bound. Passwords never reach a log or standard error.
 //
-// Call on the main thread (or any thread with a Qt event dispatcher): a call serves events in a
-// local loop, input events excluded, until the store answers or the bound runs out.
-#include <QHash>
-#include <QMutex>
+// A call blocks its thread as a system call would, serving none of its events (no timer, no
+// queued call), until the store answers or the bound runs out. Any thread may call.
 #include <QString>
 
 #include <optional>
@@ -36,20 +34,6 @@ public:
 private:
     QString FService;
     int FTimeoutMs;
-};
-
-// A store in memory for tests; Refuse(true) makes every call fail as a locked store would.
-class MemoryCredentialStore : public ICredentialStore {
-public:
-    bool Save(const QString& account, const QString& password) override;
-    std::optional<QString> Read(const QString& account) override;
-    bool Delete(const QString& account) override;
-    void Refuse(bool refuse);
-
-private:
-    QMutex FLock;
-    QHash<QString, QString> FEntries;
-    bool FRefuse = false;
 };
 
 namespace Credentials {

@@ -6,6 +6,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 Sound::Output& CurrentOutput() {
@@ -18,9 +21,10 @@ int gLive = 0;
 // Enough for a fight's overlapping hits; beyond it a sound is dropped rather than piling up
 // decoders when the audio stack stalls.
 constexpr int kMaxLive = 24;
-// A player that never reports its end (an audio stack that hangs) is freed anyway; the game's
-// sounds are a few seconds long.
-constexpr int kMaxLifeMs = 60000;
+// A player that never reports its end (an audio stack that hangs) is freed anyway: a while after
+// its sound should have ended, or after a minute while its duration is unknown.
+constexpr int kUnknownDurationLifeMs = 60000;
+constexpr qint64 kLifeMarginMs = 10000;
 
 class OneShot : public QMediaPlayer {
 public:
@@ -33,7 +37,11 @@ public:
         connect(this, &QMediaPlayer::errorOccurred, this, [this](Error e, const QString&) {
             if (e != NoError) Finish();
         });
-        QTimer::singleShot(kMaxLifeMs, this, [this] { Finish(); });
+        FGuard.setSingleShot(true);
+        connect(&FGuard, &QTimer::timeout, this, [this] { Finish(); });
+        FGuard.start(Sound::LifeLimitMs(0));
+        connect(this, &QMediaPlayer::durationChanged, this,
+                [this](qint64 ms) { FGuard.start(Sound::LifeLimitMs(ms)); });
         setSource(QUrl::fromLocalFile(path));
         play();
     }
@@ -45,6 +53,7 @@ private:
         FDone = true;
         deleteLater();
     }
+    QTimer FGuard;
     bool FDone = false;
 };
 
@@ -63,3 +72,8 @@ void Sound::PlayOnce(const QString& path) {
 void Sound::SetOutput(Output output) { CurrentOutput() = std::move(output); }
 
 int Sound::LivePlayers() { return gLive; }
+
+int Sound::LifeLimitMs(qint64 durationMs) {
+    if (durationMs <= 0) return kUnknownDurationLifeMs;
+    return int(std::min<qint64>(durationMs, INT_MAX - kLifeMarginMs) + kLifeMarginMs);
+}

@@ -18,4 +18,8 @@ void SetOutput(Output output);
 // One-shot players still alive: each frees itself when its playback ends or fails.
 int LivePlayers();
 
+// How long a one-shot player may live, from when the medium's duration is known (durationMs > 0)
+// or from its start while it is not, before it is freed though it never reported its end.
+int LifeLimitMs(qint64 durationMs);
+
 }  // namespace Sound

@@ -97,6 +97,13 @@ void TApplication::Terminate() {
     QCoreApplication::exit(0);
 }
 
+void TApplication::CloseMainForm() {
+    if (FMainForm)
+        FMainForm->close();
+    else
+        Terminate();
+}
+
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void TApplication::ShowException(const QString& text) {

@@ -29,6 +29,9 @@ public:
     int Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
+    // Closes the main form the way its window's close button does (its handlers run and the
+    // program ends through the orderly shut-down); without a main form, Terminate.
+    void CloseMainForm();
     void ProcessMessages();
     TForm* MainForm() const { return FMainForm; }
 

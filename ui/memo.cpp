@@ -28,6 +28,19 @@ QStringList NormalizedLines(const QString& s) {
         parts.append(QString());
     return parts;
 }
+
+// Where the last `lines` lines of s begin, the breaks counted as NormalizedLines splits at them
+// (0 when s has no more lines than that).
+qsizetype StartOfLastLines(const QString& s, qsizetype lines) {
+    qsizetype breaks = 0;
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        const QChar c = s.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar::ParagraphSeparator) continue;
+        if (++breaks == lines) return i + 1;
+        if (c != QLatin1Char('\r') && i > 0 && s.at(i - 1) == QLatin1Char('\r')) --i;  // CR LF is one break
+    }
+    return 0;
+}
 }  // namespace
 
 // The memo's lines as a TStrings: reads come from the mirror, writes edit the document in place
@@ -126,6 +139,41 @@ void TMemo::Resync() {
     QTextDocument* doc = FEdit->document();
     if (doc->isEmpty()) return;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) FMirror.append(b.text());
+}
+
+void TMemo::AddLinesCapped(const QString& text, int maxLines) {
+    const qsizetype count = FMirror.size();
+    // At most this many lines stay, so only the text's last ones are ever split off.
+    const qsizetype room = std::max<qsizetype>(count, maxLines);
+    const QStringList added = NormalizedLines(text.mid(StartOfLastLines(text, room)));
+    const qsizetype kept = count < maxLines ? std::min<qsizetype>(maxLines, count + added.size()) : count;
+    const qsizetype shown = std::min(added.size(), kept);
+    if (shown == 0) return;
+    DeleteFirstLines(int(count + shown - kept));
+    QTextCursor c(FEdit->document());
+    c.movePosition(QTextCursor::End);
+    FSyncing = true;
+    if (!FMirror.isEmpty()) c.insertBlock();
+    // One insertion: each line feed of it becomes a paragraph of the document.
+    const QStringList stay = added.mid(added.size() - shown);
+    c.insertText(stay.join(QLatin1Char('\n')));
+    FSyncing = false;
+    FMirror += stay;
+}
+
+void TMemo::DeleteFirstLines(int n) {
+    if (n <= 0) return;
+    if (n >= FMirror.size()) {
+        SetText(QString());
+        return;
+    }
+    QTextDocument* doc = FEdit->document();
+    QTextCursor c(doc);
+    c.setPosition(doc->findBlockByNumber(n).position(), QTextCursor::KeepAnchor);
+    FSyncing = true;
+    c.removeSelectedText();
+    FSyncing = false;
+    FMirror.remove(0, n);
 }
 
 void TMemo::InsertLine(int index, const QString& s) {

@@ -22,6 +22,10 @@ public:
     QString ClassName() const override { return QStringLiteral("TMemo"); }
 
     TStrings& Lines();
+    // Adds the text's lines at the end as if one by one, each removing the first line when the
+    // memo already holds maxLines or more. Only the lines that stay reach the document, in one
+    // edit: a text of thousands of lines costs no more than maxLines of them.
+    void AddLinesCapped(const QString& text, int maxLines);
     // The lines joined by line feeds (no trailing break), as Lines().Text().
     QString Text() const;
     void SetText(const QString& text);
@@ -61,5 +65,6 @@ private:
     void Resync();
     void InsertLine(int index, const QString& s);
     void DeleteLine(int index);
+    void DeleteFirstLines(int n);
     float TextWidth() const;
 };

@@ -1,31 +1,22 @@
 #include "ui/numberbox.h"
 
-#include <QDoubleSpinBox>
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 
-TNumberBox::TNumberBox(TComponent* AOwner) : TControl(AOwner), FBox(new QDoubleSpinBox(this)) {
+TNumberBox::TNumberBox(TComponent* AOwner) : TEditorControl(AOwner) {
     SetBounds(0, 0, 100, 24);
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::OmitGroupSeparator);
-    FBox->setLocale(c);
-    FBox->setKeyboardTracking(false);
-    FBox->setButtonSymbols(QAbstractSpinBox::NoButtons);  // wheel and arrow keys step the value
-    FBox->setStyleSheet(QStringLiteral(
-        "QDoubleSpinBox { background: #14100D; color: white; border: 1px solid #8C6D23; border-radius: 4px;"
-        " padding: 1px 4px; }"
-        "QDoubleSpinBox:focus { border-color: #D4AF37; }"));
-    setFocusProxy(FBox);
-    SetCanFocus(true);
+    FEditor->setLocale(c);
+    FEditor->setKeyboardTracking(false);
+    FEditor->setButtonSymbols(QAbstractSpinBox::NoButtons);  // wheel and arrow keys step the value
+    FEditor->setStyleSheet(BoxStyleSheet(QStringLiteral("QDoubleSpinBox"), 4));
     Sync();
-    QObject::connect(FBox, &QDoubleSpinBox::valueChanged, FBox, [this](double v) { SetValue(float(v)); });
+    QObject::connect(FEditor, &QDoubleSpinBox::valueChanged, FEditor,
+                     [this](double v) { SetValue(float(v)); });
     Resized();
-}
-
-TNumberBox::~TNumberBox() {
-    delete FBox;
 }
 
 float TNumberBox::Normalized(float v) const {
@@ -84,30 +75,14 @@ void TNumberBox::SetDecimalDigits(int n) {
 }
 
 void TNumberBox::Sync() {
-    QSignalBlocker block(FBox);
-    FBox->setDecimals(FType == TNumValueType::Integer ? 0 : FDigits);
-    FBox->setRange(FMin, FMax);
-    FBox->setSingleStep(FIncrement);
-    FBox->setValue(FValue);
+    QSignalBlocker block(FEditor);
+    FEditor->setDecimals(FType == TNumValueType::Integer ? 0 : FDigits);
+    FEditor->setRange(FMin, FMax);
+    FEditor->setSingleStep(FIncrement);
+    FEditor->setValue(FValue);
 }
 
 QString TNumberBox::Text() const {
     if (FType == TNumValueType::Integer) return QString::number(qint64(FValue));
     return QString::number(FValue, 'f', FDigits);
-}
-
-void TNumberBox::SetFocus() {
-    if (CanFocus()) FBox->setFocus(Qt::OtherFocusReason);
-}
-
-void TNumberBox::ResetFocus() {
-    FBox->clearFocus();
-}
-
-bool TNumberBox::IsFocused() const {
-    return FBox->hasFocus();
-}
-
-void TNumberBox::Resized() {
-    FBox->setGeometry(rect());
 }

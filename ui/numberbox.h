@@ -2,16 +2,15 @@
 // TNumberBox: a number within [Min, Max] (a spin box inside). Values outside the range are
 // clamped, typed ones refused; with ValueType Integer the value is a whole number (halves round
 // to even) and Text() is that integer in plain digits. OnChange fires whenever Value changes.
-#include "ui/control.h"
+#include "ui/editorcontrol.h"
 
-class QDoubleSpinBox;
+#include <QDoubleSpinBox>
 
 enum class TNumValueType { Integer, Float };
 
-class TNumberBox : public TControl {
+class TNumberBox : public TEditorControl<QDoubleSpinBox> {
 public:
     explicit TNumberBox(TComponent* AOwner);
-    ~TNumberBox() override;
     QString ClassName() const override { return QStringLiteral("TNumberBox"); }
 
     float Min() const { return FMin; }
@@ -28,19 +27,9 @@ public:
     void SetDecimalDigits(int n);
     QString Text() const;
 
-    void SetFocus() override;
-    void ResetFocus() override;
-    bool IsFocused() const override;
-
     TNotifyEvent OnChange;
 
-    QDoubleSpinBox* Editor() const { return FBox; }
-
-protected:
-    void Resized() override;
-
 private:
-    QDoubleSpinBox* FBox;
     float FMin = 0, FMax = 100, FValue = 0, FIncrement = 1;
     int FDigits = 2;
     TNumValueType FType = TNumValueType::Integer;

@@ -3,14 +3,13 @@
 // given, control characters included (a trailing vertical tab is part of the caption the game
 // sends); only the shown text leaves control characters out. ItemIndex is 0 as soon as there
 // are items; OnChange fires whenever ItemIndex changes, by the player or by code.
-#include "ui/control.h"
+#include "ui/editorcontrol.h"
 
-class QComboBox;
+#include <QComboBox>
 
-class TPopupBox : public TControl {
+class TPopupBox : public TEditorControl<QComboBox> {
 public:
     explicit TPopupBox(TComponent* AOwner);
-    ~TPopupBox() override;
     QString ClassName() const override { return QStringLiteral("TPopupBox"); }
 
     const QStringList& Items() const { return FItems; }
@@ -21,19 +20,9 @@ public:
     // The chosen caption, exactly as given; empty without a choice.
     QString Text() const;
 
-    void SetFocus() override;
-    void ResetFocus() override;
-    bool IsFocused() const override;
-
     TNotifyEvent OnChange;
 
-    QComboBox* Editor() const { return FBox; }
-
-protected:
-    void Resized() override;
-
 private:
-    QComboBox* FBox;
     QStringList FItems;
     int FItemIndex = -1;
     void Chosen(int index);

@@ -1,10 +1,10 @@
 #include "ui/text.h"
 
+#include "ui/linebreak.h"
 #include "ui/style.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -111,41 +111,13 @@ struct Laid {
     qreal width = 0;  // widest line
 };
 
-// Breaks the text into lines: at line ends, and at word boundaries (or anywhere, for a word
-// longer than the width) when wrapping within a positive width.
-QStringList BreakLines(const QString& text, const QFont& font, bool wrap, qreal width) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList paragraphs = t.split(QLatin1Char('\n'));
-    QStringList out;
-    for (const QString& para : paragraphs) {
-        if (!wrap || width <= 0 || para.isEmpty()) {
-            out << para;
-            continue;
-        }
-        QTextLayout layout(para, font);
-        QTextOption opt;
-        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(opt);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            QString part = para.mid(line.textStart(), line.textLength());
-            while (part.endsWith(QLatin1Char(' '))) part.chop(1);
-            out << part;
-        }
-        layout.endLayout();
-    }
-    return out;
-}
-
 Laid LayOut(const QString& text, const TTextSettings& s, qreal maxWidth) {
     Laid r;
     QFont font = s.Font().ToQFont();
-    QFontMetricsF fm(font);
-    r.lineHeight = fm.lineSpacing();
-    r.lines = BreakLines(text, font, s.WordWrap(), maxWidth);
-    for (const QString& l : r.lines) r.width = std::max(r.width, fm.horizontalAdvance(l));
+    r.lineHeight = QFontMetricsF(font).lineSpacing();
+    TBrokenText broken = LineBreak::Break(text, font, s.WordWrap(), maxWidth);
+    r.lines = std::move(broken.Lines);
+    r.width = broken.Widest;
     return r;
 }
 
@@ -167,6 +139,15 @@ QString TrimToWidth(const QString& text, const QFontMetricsF& fm, qreal width, T
     return fm.elidedText(text, Qt::ElideRight, width);
 }
 
+// The part of the painter's device (within its clip) in the painter's coordinates.
+QRectF ShownArea(const QPainter& p) {
+    bool invertible = false;
+    const QTransform toLogical = p.combinedTransform().inverted(&invertible);
+    if (!invertible || !p.device()) return {};
+    QRectF area = toLogical.mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
+    return p.hasClipping() ? area & p.clipBoundingRect() : area;
+}
+
 qreal AlignOffset(TTextAlign a, qreal room) {
     switch (a) {
         case TTextAlign::Leading:
@@ -182,6 +163,10 @@ qreal AlignOffset(TTextAlign a, qreal room) {
 }  // namespace
 
 namespace TextLayout {
+
+QStringList Lines(const QString& text, const TTextSettings& s, float maxWidth) {
+    return LineBreak::Break(text, s.Font().ToQFont(), s.WordWrap(), maxWidth).Lines;
+}
 
 QSizeF Measure(const QString& text, const TTextSettings& s, float maxWidth) {
     if (text.isEmpty()) return {0, QFontMetricsF(s.Font().ToQFont()).lineSpacing()};
@@ -216,11 +201,15 @@ void Draw(QPainter& p, const QRectF& rect, const QString& text, const TTextSetti
     qreal y = rect.y() + AlignOffset(s.VertAlign(), rect.height() - total);
     p.setFont(font);
     p.setPen(ToQColor(s.FontColor()));
+    // Lines off the device are not drawn: a long text shows a few of its thousands.
+    const QRectF shown = ShownArea(p);
     for (QString line : lines) {
-        line = TrimToWidth(line, fm, rect.width(), s.Trimming());
-        qreal w = fm.horizontalAdvance(line);
-        qreal x = rect.x() + AlignOffset(s.HorzAlign(), rect.width() - w);
-        p.drawText(QPointF(x, y + fm.ascent() + (l.lineHeight - fm.height()) / 2), line);
+        if (y < shown.bottom() && y + l.lineHeight > shown.top()) {
+            line = TrimToWidth(line, fm, rect.width(), s.Trimming());
+            qreal w = fm.horizontalAdvance(line);
+            qreal x = rect.x() + AlignOffset(s.HorzAlign(), rect.width() - w);
+            p.drawText(QPointF(x, y + fm.ascent() + (l.lineHeight - fm.height()) / 2), line);
+        }
         y += l.lineHeight;
     }
 }

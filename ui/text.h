@@ -4,6 +4,7 @@
 #include "ui/control.h"
 
 #include <QFont>
+#include <QStringList>
 
 class QPainter;
 
@@ -69,7 +70,10 @@ class TTextSettings {
 };
 
 namespace TextLayout {
-// Size of the laid-out text; maxWidth <= 0 means no limit (lines break only at line ends).
+// The lines of the laid-out text, trailing blanks of a wrapped line left out; maxWidth <= 0
+// means no limit (lines break only at line ends). Time linear in the text's length.
+QStringList Lines(const QString& text, const TTextSettings& s, float maxWidth);
+// Size of the laid-out text.
 QSizeF Measure(const QString& text, const TTextSettings& s, float maxWidth);
 // Draws the text inside rect with the settings' alignment, wrapping and trimming.
 void Draw(QPainter& p, const QRectF& rect, const QString& text, const TTextSettings& s);
@@ -91,7 +95,7 @@ class TText : public TControl {
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool v);
 
-    // Shorthands of the text settings, as the original text control publishes them.
+    // Shorthands of the text settings.
     TFont& Font() { return FSettings.Font(); }
     TAlphaColor Color() const { return FSettings.FontColor(); }
     void SetColor(TAlphaColor c) { FSettings.SetFontColor(c); }

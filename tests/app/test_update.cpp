@@ -11,6 +11,7 @@
 #include "platform/thread.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/local_update_server.h"
+#include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
 #include "ui/button.h"
 #include "ui/edit.h"

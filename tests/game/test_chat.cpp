@@ -4,6 +4,11 @@
 #include "tests/game/game_fixture.h"
 #include "ui/memo.h"
 
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include <algorithm>
+
 namespace {
 
 class Chat : public GameTest {
@@ -53,6 +58,47 @@ TEST_F(Chat, MemoKeepsTheNewest51Lines) {
     memo->Lines().Assign(Numbered(1, 60));
     AddChatLine(memo, QStringLiteral("строка 61"));
     EXPECT_EQ(memo->Lines().ToStringList(), Numbered(2, 61)) << "an over-full memo loses one line per add";
+}
+
+// A text with line breaks adds its lines, each as a line of its own would come: the memo still
+// ends with at most 51 lines, the text's last ones at the end, and shows just those.
+TEST_F(Chat, ALineWithBreaksAddsItsLinesUnderTheSameLimit) {
+    const QStringList fiveThousand = Numbered(1, 5000);
+    const struct {
+        const char* What;
+        int Before;  // lines already in the memo
+        QString Text;
+        QStringList Added;  // the text's lines
+    } cases[] = {
+        {"a line feed", 51, QStringLiteral("\n"), {"", ""}},
+        {"a carriage return", 51, QStringLiteral("\r"), {"", ""}},
+        {"CR LF", 51, QStringLiteral("a\r\nb"), {"a", "b"}},
+        {"LF CR", 51, QStringLiteral("a\n\rb"), {"a", "", "b"}},
+        {"a paragraph separator", 51, u"a\u2029b"_qs, {"a", "b"}},
+        {"many breaks", 51, QStringLiteral("*1a\n\nb\r\rc\r\n\r\nd*0"), {"a", "", "b", "", "c", "", "d"}},
+        {"into a half-full memo", 25, QStringLiteral("a\nb\nc"), {"a", "b", "c"}},
+        {"filling a memo up", 49, QStringLiteral("a\nb\nc\nd"), {"a", "b", "c", "d"}},
+        {"5,000 lines", 51, fiveThousand.join(QLatin1Char('\n')), fiveThousand},
+        {"5,000 lines into an empty memo", 0, fiveThousand.join(QLatin1Char('\n')), fiveThousand},
+        {"5,000 lines ending in a break", 3, fiveThousand.join(QLatin1Char('\n')) + QLatin1Char('\n'),
+         fiveThousand + QStringList{QString()}},
+    };
+    TMemo* memo = form->GlobalChatMemo;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QStringList before = Numbered(1, c.Before);
+        memo->Lines().Assign(before);
+        AddChatLine(memo, c.Text);
+        const QStringList expected =
+            (before + c.Added).mid(std::max(0, int(before.size() + c.Added.size()) - 51));
+        EXPECT_EQ(memo->Lines().ToStringList(), expected);
+        EXPECT_EQ(memo->Editor()->document()->blockCount(), expected.size()) << "the shown text agrees";
+        EXPECT_EQ(memo->Editor()->toPlainText(), expected.join(QLatin1Char('\n')));
+    }
+    // An over-full memo stays as full as it was.
+    memo->Lines().Assign(Numbered(1, 60));
+    AddChatLine(memo, QStringLiteral("a\nb"));
+    EXPECT_EQ(memo->Lines().ToStringList(), Numbered(3, 60) + QStringList({"a", "b"}));
 }
 
 TEST_F(Chat, OnlySystemLinesWhileTheSystemPageIsHiddenRaiseItsCounter) {

@@ -5,23 +5,26 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <QAudioOutput>
 #include <QByteArray>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QMediaPlayer>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // Generous: without an audio device a player ends with an error, else at the end of the sound.
 constexpr int kPlayerEndsMs = 20000;
 
-// A short mono 16-bit PCM WAV: a 440 Hz tone of about a tenth of a second.
-QByteArray ShortWav() {
+// A mono 16-bit PCM WAV at 8 kHz: a 440 Hz tone, or silence.
+QByteArray Wav(quint32 samples, bool tone) {
     constexpr quint32 rate = 8000;
-    constexpr quint32 samples = 800;
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
@@ -32,8 +35,14 @@ QByteArray ShortWav() {
     out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
     out.writeRawData("data", 4);
     out << dataBytes;
-    for (quint32 i = 0; i < samples; ++i) out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16(tone ? 8000 * std::sin(2 * M_PI * 440 * i / rate) : 0);
     return data;
+}
+
+// About a tenth of a second.
+QByteArray ShortWav() {
+    return Wav(800, true);
 }
 
 class OneShotSound : public testing::Test {
@@ -131,6 +140,31 @@ TEST_F(OneShotSound, ARecordingOutputReplacesThePlayerUntilRemoved) {
     EXPECT_EQ(recorded.size(), 1);
     EXPECT_EQ(Sound::LivePlayers(), 1);
     EXPECT_TRUE(AllEnded());
+}
+
+// A player is freed without an end report only after its sound should have ended, or after a
+// minute while the duration is unknown.
+TEST(SoundLifeLimit, AllowsForTheWholeSoundAndBoundsAnUnknownOne) {
+    for (qint64 unknown : {qint64(0), qint64(-1)}) EXPECT_EQ(Sound::LifeLimitMs(unknown), 60000);
+    for (qint64 duration : {1, 2000, 59999, 60000, 70000, 3600000}) {
+        SCOPED_TRACE(duration);
+        EXPECT_GT(Sound::LifeLimitMs(duration), duration) << "the sound plays to its end";
+        EXPECT_LE(Sound::LifeLimitMs(duration), duration + 60000) << "a player that hangs still goes";
+    }
+    EXPECT_EQ(Sound::LifeLimitMs(std::numeric_limits<qint64>::max()), std::numeric_limits<int>::max())
+        << "a duration beyond a timer's range";
+}
+
+// The real player knows a 70 s sound's duration soon after it is opened, long before the minute
+// runs out: its guard then lets it play to the end.
+TEST_F(OneShotSound, ALongSoundsDurationIsKnownBeforeTheMinuteEnds) {
+    const QString path = Write(QStringLiteral("long.wav"), Wav(70 * 8000, false));
+    QMediaPlayer player;
+    player.setAudioOutput(new QAudioOutput(&player));  // as a one-shot player has
+    player.setSource(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(WaitFor([&] { return player.duration() > 0; }, kPlayerEndsMs));
+    EXPECT_NEAR(double(player.duration()), 70000, 100);
+    EXPECT_GT(Sound::LifeLimitMs(player.duration()), 70000);
 }
 
 TEST_F(OneShotSound, DestroyingTheManagerLeavesItsPlaysRunningToTheirEnd) {

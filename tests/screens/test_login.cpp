@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/local_game_server.h"
+#include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/application.h"

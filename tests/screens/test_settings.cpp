@@ -12,6 +12,7 @@
 #include "tests/game/game_fixture.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/command_sink.h"
+#include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/edit.h"

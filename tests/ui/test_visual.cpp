@@ -16,6 +16,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include <cmath>
 #include <memory>
@@ -126,6 +127,90 @@ TEST(TextAutoSize, WrappedAtTheTopTheHeightFollowsAndTheStackMoves) {
     host.SetWidth(50);
     EXPECT_GT(t->Height(), wide);
     EXPECT_EQ(below->Y(), t->Height());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line breaking
+
+namespace {
+
+// Qt's own wrapping of each paragraph, trailing blanks left out: the reference look.
+QStringList QtWrapped(const QString& text, const QFont& font, qreal width,
+                      QTextOption::WrapMode mode = QTextOption::WrapAtWordBoundaryOrAnywhere) {
+    QStringList out;
+    for (const QString& para : text.split(QLatin1Char('\n'))) {
+        if (para.isEmpty()) {
+            out << para;
+            continue;
+        }
+        QTextLayout layout(para, font);
+        QTextOption opt;
+        opt.setWrapMode(mode);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString part = para.mid(line.textStart(), line.textLength());
+            while (part.endsWith(QLatin1Char(' '))) part.chop(1);
+            out << part;
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+void WrapAt14(TTextSettings& s) {
+    s.SetWordWrap(true);
+    s.Font().SetSize(14);
+}
+
+}  // namespace
+
+// Ordinary text, and words wider than the line among it, break where Qt's own layout breaks them.
+TEST(TextLines, TextBreaksWhereQtBreaksIt) {
+    TTextSettings s;
+    WrapAt14(s);
+    const QFont font = s.Font().ToQFont();
+    const QString word = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(12);
+    const QString cases[] = {
+        QStringLiteral("short"),
+        QStringLiteral("a rather long sentence that cannot fit on one line of this narrow box, and more"),
+        QStringLiteral("first\nsecond\n\nfourth"),
+        QStringLiteral("Добро пожаловать в игру! Сегодня на арене сражаются лучшие воины королевства."),
+        QStringLiteral("well-known, hyphen-joined and slash/joined words break after their marks"),
+        QStringLiteral("several   blanks    between words   and at the end   "),
+        QStringLiteral("a long word: Generalstaatsverordnetenversammlung, and on"),
+        u"tab\tand\u00a0no-break\u00a0spaces"_qs,
+        word,
+        QStringLiteral("before ") + word + QStringLiteral(" after, and ") + word + QStringLiteral(" twice"),
+        QStringLiteral("   ") + word,
+        word + QStringLiteral("-") + word,
+        word.repeated(10) + QStringLiteral(" and after"),  // longer than a slice of the cut
+        u"e\u0301\U0001F600x"_qs.repeated(300),            // a combining mark, a surrogate pair
+        QStringLiteral("AVATeYoWaLTFaPAr.").repeated(40),  // kerned pairs
+        QStringLiteral("ЖЩЫжщы").repeated(60),
+    };
+    for (float width : {80.f, 160.f, 356.f}) {
+        for (const QString& text : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 wide: %2").arg(width).arg(text.left(60)).toStdString());
+            EXPECT_EQ(TextLayout::Lines(text, s, width), QtWrapped(text, font, width));
+        }
+    }
+}
+
+// A megabyte without blanks is cut anywhere at the width, as Qt cuts a word; Qt's own wrapping
+// of it would take minutes.
+TEST(TextLines, AMegabyteWithoutBlanksIsCutAtTheWidth) {
+    TTextSettings s;
+    WrapAt14(s);
+    const QFont font = s.Font().ToQFont();
+    QString text(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) text[i] = QChar(char16_t(u'a' + i % 26));
+    const QStringList lines = TextLayout::Lines(text, s, 356);
+    EXPECT_EQ(lines, QtWrapped(text, font, 356, QTextOption::WrapAnywhere));
+    EXPECT_EQ(lines.join(QString()), text);
+    const QFontMetricsF fm(font);
+    for (const QString& line : lines.mid(0, 50)) EXPECT_LE(fm.horizontalAdvance(line), 356);
 }
 
 // ---------------------------------------------------------------------------------------------

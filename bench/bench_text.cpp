@@ -1,0 +1,81 @@
+// Text on the main thread: laying a long text out into lines (a drawn text's auto-size and its
+// paint), with and without blanks, and adding a text of many lines to a shown chat memo.
+#include "game/chat.h"
+#include "ui/form.h"
+#include "ui/memo.h"
+#include "ui/text.h"
+
+#include <benchmark/benchmark.h>
+#include <QImage>
+#include <QPainter>
+
+#include <sys/resource.h>
+
+namespace {
+
+// Letters a to z over and over; with blanks every eighth character is one.
+QString LongText(qsizetype length, bool blanks) {
+    QString s(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i)
+        s[i] = blanks && i % 8 == 7 ? QChar(u' ') : QChar(char16_t(u'a' + i % 26));
+    return s;
+}
+
+void WrappedSettings(TTextSettings& s) {
+    s.SetWordWrap(true);
+    s.SetHorzAlign(TTextAlign::Leading);
+    s.Font().SetSize(14);
+}
+
+// The main window's width.
+constexpr float kWidth = 356;
+
+// range(0): characters; range(1): 1 with blanks, 0 without.
+void BM_TextMeasure(benchmark::State& state) {
+    TTextSettings s;
+    WrappedSettings(s);
+    const QString text = LongText(state.range(0), state.range(1) != 0);
+    for (auto _ : state) benchmark::DoNotOptimize(TextLayout::Measure(text, s, kWidth));
+    state.counters["lines"] = double(TextLayout::Lines(text, s, kWidth).size());
+}
+
+void BM_TextDraw(benchmark::State& state) {
+    TTextSettings s;
+    WrappedSettings(s);
+    const QString text = LongText(state.range(0), state.range(1) != 0);
+    QImage image(int(kWidth), 599, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        TextLayout::Draw(p, QRectF(0, 0, kWidth, 599), text, s);
+    }
+}
+
+void SizesWithAndWithoutBlanks(benchmark::internal::Benchmark* b) {
+    for (int blanks : {1, 0})
+        for (int length : {1 << 14, 1 << 17, 1 << 20}) b->Args({length, blanks});
+}
+
+BENCHMARK(BM_TextMeasure)->Apply(SizesWithAndWithoutBlanks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextDraw)->Apply(SizesWithAndWithoutBlanks)->Unit(benchmark::kMillisecond);
+
+// The same text of range(0) lines ("x" each), as an announcement carries it, added again and again
+// to a shown chat memo: the time of one add, the lines the memo holds and the process's peak resident size
+// after the run.
+void BM_ChatAddManyLines(benchmark::State& state) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 356, 599);
+    auto* memo = new TMemo(&form);
+    memo->SetParent(&form);
+    memo->SetBounds(0, 400, 356, 150);
+    form.SetVisible(true);
+    const QString text = QStringLiteral("x\n").repeated(state.range(0));
+    for (auto _ : state) AddChatLine(memo, text);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["memo_lines"] = memo->Lines().Count();
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024;
+}
+
+BENCHMARK(BM_ChatAddManyLines)->Arg(5000)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace
