@@ -2,6 +2,11 @@
 // missing locally): TCheckUpdate from start to its final step, against curl --parallel fetching
 // the same URLs into a fresh folder. The counters give the medians and updater / curl (goal: at
 // most 1.5).
+//
+// The memory of one check whose list or download is huge or endless: the peak resident size it
+// adds (from the process's high-water mark, reset before each pass; the first pass and the most
+// of the later ones) stays at a few MB whatever the body's size, and the transfer ends at its
+// size limit.
 #include "platform/documents.h"
 #include "tests/support/local_update_server.h"
 #include "update/checkupdate.h"
@@ -11,10 +16,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,8 +58,9 @@ private:
         }
         if (!LocalUpdateServer::WriteHash(FContent.path()))
             FError = QStringLiteral("--write-hash failed");
-        else if (!FServer.Start(QStringLiteral("127.0.0.69"), FContent.path(), 29499, 29099))
-            FError = QStringLiteral("the local update server did not start");
+        else if (const testing::AssertionResult up = FServer.Start(FContent.path(), 29499, 29099); !up)
+            FError =
+                QStringLiteral("the local update server did not start: ") + QString::fromUtf8(up.message());
         else
             FServer.PointClient();
     }
@@ -141,5 +149,98 @@ void BM_DownloadPassVersusCurl(benchmark::State& state) {
     state.counters["ratio"] = median(ours) / median(theirs);
 }
 BENCHMARK(BM_DownloadPassVersusCurl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A second server for the memory cases: a 300 MB file (sparse: no disk is used) and a file that
+// is served as an endless body.
+class Hostile {
+public:
+    static Hostile& Get() {
+        static Hostile h;
+        return h;
+    }
+    const QString& Error() const { return FError; }
+    // Lists one line, name:digest:listed, and points the client here.
+    void List(const QByteArray& line) {
+        QFile f(FContent.filePath(QStringLiteral("Hash.txt")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(line) != line.size())
+            FError = QStringLiteral("cannot write the list");
+        FServer.PointClient();
+    }
+    void Fail(const QString& name, const QString& mode) { FServer.Fail(name, mode); }
+
+private:
+    Hostile() {
+        QFile huge(FContent.filePath(QStringLiteral("huge.bin")));
+        QFile endless(FContent.filePath(QStringLiteral("endless.bin")));
+        if (!huge.open(QIODevice::WriteOnly) || !huge.resize(qint64(300) << 20) ||
+            !endless.open(QIODevice::WriteOnly))
+            FError = QStringLiteral("cannot write the content");
+        else if (const testing::AssertionResult up = FServer.Start(FContent.path(), 29498, 29098); !up)
+            FError =
+                QStringLiteral("the local update server did not start: ") + QString::fromUtf8(up.message());
+        FServer.Fail(QStringLiteral("endless.bin"), QStringLiteral("endless"));
+    }
+    QTemporaryDir FContent;
+    LocalUpdateServer FServer;
+    QString FError;
+};
+
+// A line "Name:  1234 kB" of /proc/self/status, in kB; -1 when missing.
+qint64 StatusKb(const char* name) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB$").arg(QLatin1String(name)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+// Resets the process's peak resident size to what it holds now (Linux: clear_refs 5).
+bool ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+void BM_CheckMemoryWithAHugeOrEndlessBody(benchmark::State& state) {
+    const struct {
+        const char* What;
+        QByteArray Line;
+        const char* Mode;
+    } cases[] = {
+        {"endless download", "endless.bin:X:0,001\r\n", "ok"},
+        {"300 MB download listed as 300 MB", "huge.bin:X:300,0\r\n", "ok"},
+        {"300 MB download listed as 0,001 MB", "huge.bin:X:0,001\r\n", "ok"},
+        {"endless list", "", "endless"},
+    };
+    const auto& c = cases[state.range(0)];
+    state.SetLabel(c.What);
+    Hostile& hostile = Hostile::Get();
+    if (!hostile.Error().isEmpty()) return state.SkipWithError(hostile.Error().toStdString().c_str());
+    hostile.Fail(QStringLiteral("Hash.txt"), QString::fromLatin1(c.Mode));
+    std::vector<qint64> growth;  // kB per pass
+    QString error;
+    for (auto _ : state) {
+        hostile.List(c.Line);
+        QFile::remove(Documents::PathOf(QStringLiteral("endless.bin")));
+        QFile::remove(Documents::PathOf(QStringLiteral("huge.bin")));
+        if (!ResetPeak()) return state.SkipWithError("cannot reset the peak resident size");
+        const qint64 before = StatusKb("VmRSS");
+        double toBar = 0;
+        error.clear();
+        UpdaterPass(error, toBar);
+        growth.push_back(StatusKb("VmHWM") - before);
+    }
+    QFile::remove(Documents::PathOf(QStringLiteral("huge.bin")));
+    // The first pass also pays for what the process keeps afterwards (threads, heap arenas).
+    state.counters["first_pass_rss_growth_MB"] = double(growth.front()) / 1024;
+    state.counters["later_pass_rss_growth_MB"] =
+        double(*std::max_element(growth.begin() + 1, growth.end())) / 1024;
+    state.SetLabel(std::string(c.What) +
+                   (error.isEmpty() ? ": downloaded" : ": " + error.left(60).toStdString()));
+}
+BENCHMARK(BM_CheckMemoryWithAHugeOrEndlessBody)
+    ->DenseRange(0, 3)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

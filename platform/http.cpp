@@ -56,7 +56,15 @@ private:
                          .arg(path, file.errorString());
             return;
         }
-        const QList<QSslCertificate> extra = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+        // A device or a huge file is never read whole: no certificate list comes near this.
+        const QByteArray pem = file.read(kMaxExtraCaBytes + 1);
+        if (pem.size() > kMaxExtraCaBytes) {
+            FError = QStringLiteral("The extra CA certificates \"%1\" are larger than %2 bytes")
+                         .arg(path)
+                         .arg(kMaxExtraCaBytes);
+            return;
+        }
+        const QList<QSslCertificate> extra = QSslCertificate::fromData(pem, QSsl::Pem);
         if (extra.isEmpty()) {
             FError = QStringLiteral("No PEM certificate in the extra CA certificates \"%1\"").arg(path);
             return;
@@ -110,9 +118,24 @@ public:
             Fail(ENetHTTPTimeoutException(QStringLiteral("No data from %1 for %2 ms")
                                               .arg(Shown(), QString::number(FOptions.inactivityTimeoutMs))));
         });
+        StartTimer(FTotalTimer, FOptions.totalTimeoutMs, [this] {
+            Fail(ENetHTTPTimeoutException(QStringLiteral("The answer from %1 did not end within %2 ms")
+                                              .arg(Shown(), QString::number(FOptions.totalTimeoutMs))));
+        });
+        if (FOptions.cancelled) {
+            FCancelPoll.setInterval(kCancelPollMs);
+            QObject::connect(&FCancelPoll, &QTimer::timeout, [this] {
+                if (FOptions.cancelled())
+                    Fail(ENetHTTPClientException(
+                        QStringLiteral("The request for %1 was cancelled").arg(Shown())));
+            });
+            FCancelPoll.start();
+        }
 
         FReply.reset(manager.get(request));
         QNetworkReply* reply = FReply.get();
+        // Qt reads no further ahead than this while the body waits to be drained.
+        reply->setReadBufferSize(kReadAheadBytes);
         QObject::connect(reply, &QNetworkReply::socketStartedConnecting, [this] { Progress(); });
         QObject::connect(reply, &QNetworkReply::encrypted, [this] { Progress(); });
         QObject::connect(reply, &QNetworkReply::requestSent, [this] {
@@ -128,9 +151,8 @@ public:
         if (!reply->isFinished()) loop.exec();
 
         if (!FFailure) Drain();  // what arrived with the end of the transfer
-        FConnectTimer.stop();
-        FResponseTimer.stop();
-        FStallTimer.stop();
+        for (QTimer* t : {&FConnectTimer, &FResponseTimer, &FStallTimer, &FTotalTimer, &FCancelPoll})
+            t->stop();
         return Outcome();
     }
 
@@ -168,9 +190,31 @@ private:
         const int status = Status();
         // A redirect is followed by Qt; its final answer comes with its own headers.
         if (status >= 300 && status <= 399) return;
-        // Not aborted: Qt reports an error status itself, and an abort inside that report trips
-        // its "called once" check. The body is read and dropped (Drain).
-        if (Refused(status) && !FFailure) FFailure = std::make_exception_ptr(StatusError(status));
+        if (Refused(status)) return FailLater(StatusError(status));
+        const QVariant length = FReply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && TooLarge(length.toLongLong())) FailLater(TooLargeError());
+    }
+
+    bool TooLarge(qint64 bytes) const { return FOptions.maxBodyBytes > 0 && bytes > FOptions.maxBodyBytes; }
+
+    ENetHTTPTooLargeException TooLargeError() const {
+        return ENetHTTPTooLargeException(QStringLiteral("The answer from %1 is larger than %2 bytes")
+                                             .arg(Shown())
+                                             .arg(FOptions.maxBodyBytes));
+    }
+
+    // From inside Qt's own reports (headers, an error status) the reply is aborted only once they
+    // have returned: an abort there trips Qt's "called once" check.
+    template <class E>
+    void FailLater(const E& error) {
+        if (!FFailure) FFailure = std::make_exception_ptr(error);
+        FStallTimer.stop();
+        QMetaObject::invokeMethod(
+            FReply.get(),
+            [this] {
+                if (FReply->isRunning()) FReply->abort();
+            },
+            Qt::QueuedConnection);
     }
 
     void Drain() {
@@ -179,6 +223,8 @@ private:
         while (FReply->bytesAvailable() > 0) {
             const QByteArray chunk = FReply->read(FReply->bytesAvailable());
             if (chunk.isEmpty()) break;
+            FReceived += chunk.size();
+            if (TooLarge(FReceived)) return Fail(TooLargeError());
             if (FSink.write(chunk) != chunk.size()) {
                 Fail(EWriteError(
                     QStringLiteral("Cannot store the body of %1: %2").arg(Shown(), FSink.errorString())));
@@ -189,8 +235,7 @@ private:
 
     template <class E>
     void Fail(const E& error) {
-        // The first failure is the one reported; a later one (a refused status whose body then
-        // stalls) still ends the transfer.
+        // The first failure is the one reported; a later one still ends the transfer.
         if (!FFailure) FFailure = std::make_exception_ptr(error);
         FStallTimer.stop();
         if (FReply && FReply->isRunning()) FReply->abort();
@@ -224,7 +269,10 @@ private:
     QTimer FConnectTimer;
     QTimer FResponseTimer;
     QTimer FStallTimer;
+    QTimer FTotalTimer;
+    QTimer FCancelPoll;
     std::unique_ptr<QNetworkReply> FReply;
+    qint64 FReceived = 0;
     QStringList FSslErrors;
     std::exception_ptr FFailure;
 };

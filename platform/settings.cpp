@@ -17,6 +17,12 @@ quint16 Port(const char* name, quint16 fallback) {
     return ok && v > 0 && v <= 65535 ? static_cast<quint16>(v) : fallback;
 }
 
+int PositiveInt(const char* name, int fallback) {
+    bool ok = false;
+    const int v = qEnvironmentVariable(name).toInt(&ok);
+    return ok && v > 0 ? v : fallback;
+}
+
 }  // namespace
 
 QString GameServerHost() { return Env("KORVALEND_GAME_SERVER_HOST", KORVALEND_DEFAULT_GAME_SERVER_HOST); }
@@ -32,9 +38,10 @@ quint16 GamePort() { return 26502; }
 quint16 UpdateHttpsPort() { return Port("KORVALEND_UPDATE_HTTPS_PORT", 443); }
 quint16 UpdateHttpPort() { return Port("KORVALEND_UPDATE_HTTP_PORT", 80); }
 int UpdateDownloadTimeoutMs() {
-    bool ok = false;
-    const int v = qEnvironmentVariable("KORVALEND_UPDATE_DOWNLOAD_TIMEOUT_MS").toInt(&ok);
-    return ok && v > 0 ? v : 30000;
+    return PositiveInt("KORVALEND_UPDATE_DOWNLOAD_TIMEOUT_MS", 30000);
+}
+int UpdateListTimeoutMs() {
+    return PositiveInt("KORVALEND_UPDATE_LIST_TIMEOUT_MS", 200000);
 }
 QString ExtraCaCertificates() { return qEnvironmentVariable("KORVALEND_EXTRA_CA_CERTS"); }
 

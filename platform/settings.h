@@ -16,6 +16,9 @@ quint16 UpdateHttpPort();       // KORVALEND_UPDATE_HTTP_PORT, default 80
 // KORVALEND_UPDATE_DOWNLOAD_TIMEOUT_MS, default 30000: a download's connect time-out and its
 // longest silence.
 int UpdateDownloadTimeoutMs();
+// KORVALEND_UPDATE_LIST_TIMEOUT_MS, default 200000: the content list's time-out, for its answer
+// to start, for any silence in it and for its whole transfer.
+int UpdateListTimeoutMs();
 QString ExtraCaCertificates();  // KORVALEND_EXTRA_CA_CERTS: a PEM file, empty when unset
 
 }  // namespace AppSettings

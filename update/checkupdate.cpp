@@ -3,6 +3,7 @@
 #include "platform/documents.h"
 #include "platform/exceptions.h"
 #include "platform/http.h"
+#include "platform/mainthread.h"
 #include "platform/md5.h"
 #include "platform/settings.h"
 #include "platform/tasks.h"
@@ -19,10 +20,19 @@
 
 namespace {
 
-// The list may be slow to come; a download that goes silent fails (after the setting's time)
-// instead of holding the loading screen for ever.
-constexpr int kListResponseTimeoutMs = 200000;
+KORVALEND_EXCEPTION(EAbort, Exception);
+
+// Far above any real list; an endless one ends here instead of filling the memory.
+constexpr qint64 kMaxListBytes = 8 * 1024 * 1024;
 constexpr int kLookIntervalMs = 100;
+
+// The notice lays its text out on the main thread: megabytes of it (a size or an address from a
+// hostile list) would freeze the window.
+QString Shown(QString text) {
+    constexpr qsizetype kMaxShown = 500;
+    if (text.size() > kMaxShown) text = text.left(kMaxShown) + QStringLiteral("...");
+    return text;
+}
 
 QString BaseUrl(const QString& scheme, quint16 port) {
     QUrl url;
@@ -45,9 +55,13 @@ void FetchContentFile(const QString& AFN, double AFS, const std::shared_ptr<TDow
         QSaveFile file(Documents::PathOf(AFN));
         if (!file.open(QIODevice::WriteOnly))
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), file.errorString()));
+        // A download that goes silent or runs far beyond its listed size fails instead of holding
+        // the loading screen or filling the disk.
         Http::Options options;
         options.connectTimeoutMs = AppSettings::UpdateDownloadTimeoutMs();
         options.inactivityTimeoutMs = AppSettings::UpdateDownloadTimeoutMs();
+        options.maxBodyBytes = DownloadLimitBytes(AFS);
+        options.cancelled = [state] { return state->Cancelled.load() || MainThread::ShuttingDown(); };
         Http::Get(TCheckUpdate::FileUrl(AFN), file, options);
         if (!file.commit())
             throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(file.fileName(), file.errorString()));
@@ -67,7 +81,9 @@ std::shared_ptr<ITask> CreateTask(const QString& name, double size, const std::s
 
 }  // namespace
 
-QString UpdateErrorText(const Exception& e) { return e.ClassName() + QStringLiteral(": ") + e.Message(); }
+QString UpdateErrorText(const Exception& e) {
+    return Shown(e.ClassName() + QStringLiteral(": ") + e.Message());
+}
 
 TCheckUpdate::TCheckUpdate(TUpdateSteps steps) : FSteps(std::move(steps)) {}
 
@@ -87,10 +103,12 @@ void TCheckUpdate::Execute() {
     // However the check ends, exactly one final step runs.
     try {
         Check();
+        // A stopped check has not brought the content up to date: play must not start.
+        if (Terminated()) throw EAbort(QStringLiteral("The content check was stopped"));
     } catch (const Exception& e) {
         FState->SetError(UpdateErrorText(e));
     } catch (const std::exception& e) {
-        FState->SetError(QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what()));
+        FState->SetError(Shown(QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what())));
     }
     const QString error = FState->Error();
     if (!error.isEmpty()) Synchronize([this, error] { if (FSteps.ShowUpdateError) FSteps.ShowUpdateError(error); });
@@ -102,8 +120,12 @@ void TCheckUpdate::Check() {
     try {
         QBuffer body;
         body.open(QIODevice::WriteOnly);
+        // However slowly it comes, the list's whole transfer takes no longer than its time-out.
         Http::Options options;
-        options.responseTimeoutMs = kListResponseTimeoutMs;
+        options.responseTimeoutMs = AppSettings::UpdateListTimeoutMs();
+        options.totalTimeoutMs = AppSettings::UpdateListTimeoutMs();
+        options.maxBodyBytes = kMaxListBytes;
+        options.cancelled = [this] { return Terminated(); };
         Http::Get(ListUrl(), body, options);
         remote = ContentLines(body.data());
     } catch (const Exception& e) {
@@ -115,6 +137,7 @@ void TCheckUpdate::Check() {
     if (FState->Error().isEmpty() && !remote.isEmpty()) {
         try {
             for (const QString& line : remote) {
+                if (Terminated()) return;
                 const TContentLine c = CutContentLine(line);
                 const double size = ContentSize(c.Size);
                 if (IsRefusedContentName(c.Name)) continue;
@@ -146,16 +169,17 @@ void TCheckUpdate::Check() {
             tasks.back()->Start();
         }
         // Each finished download wakes the wait, so the end is seen at once; the progress step
-        // runs every 100 ms and once more at the end.
+        // runs every 100 ms and once more at the end. After an error the others are only waited
+        // for.
         const qsizetype count = qsizetype(tasks.size());
         qsizetype done = 0;
+        bool failed = false;
         QDeadlineTimer tick(kLookIntervalMs);
         while (!Terminated() && done < count) {
-            if (FState->Done.tryAcquire(1, int(std::max<qint64>(0, tick.remainingTime())))) ++done;
-            if (!FState->Error().isEmpty()) {
-                for (const auto& t : tasks) t->Wait();
-                break;
-            }
+            const int wait = failed ? kLookIntervalMs : int(std::max<qint64>(0, tick.remainingTime()));
+            if (FState->Done.tryAcquire(1, wait)) ++done;
+            if (!failed) failed = !FState->Error().isEmpty();
+            if (failed) continue;
             // The last download done shows the full bar once before play.
             if (done < count && !tick.hasExpired()) continue;
             tick.setRemainingTime(kLookIntervalMs);
@@ -170,5 +194,7 @@ void TCheckUpdate::Check() {
                 if (FSteps.ShowUpdateProgress) FSteps.ShowUpdateProgress(MaxValue, PosValue, Text);
             });
         }
+        // A stopped check leaves no download behind it.
+        if (Terminated()) FState->Cancelled = true;
     }
 }

@@ -9,6 +9,7 @@
 #include <QSemaphore>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,7 @@ struct TDownloadState {
     double UpdatedSize = 0;  // megabytes of finished downloads
     QString LastError;       // empty: no error so far; each error replaces the one before
     QSemaphore Done;         // one release per finished download
+    std::atomic<bool> Cancelled{false};  // the check was stopped: downloads end at once
     QString Error() {
         QMutexLocker l(&Lock);
         return LastError;
@@ -57,5 +59,5 @@ private:
     std::shared_ptr<TDownloadState> FState = std::make_shared<TDownloadState>();
 };
 
-// "Class: message", the form every updater error takes.
+// "Class: message", the form every updater error takes; past 500 characters it is cut.
 QString UpdateErrorText(const class Exception& e);

@@ -1,9 +1,15 @@
 #include "update/contentlist.h"
 
+#include "platform/documents.h"
 #include "platform/exceptions.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
+#include <limits>
 
 #include <cfenv>
 #include <cmath>
@@ -22,7 +28,21 @@ TContentLine CutContentLine(const QString& line) {
 }
 
 bool IsRefusedContentName(const QString& name) {
-    return name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."));
+    if (!Documents::IsSafeName(name) || QFile::encodeName(name).size() > kMaxContentNameBytes) return true;
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; })) return true;
+    if (name.compare(QStringLiteral("Settings.ini"), Qt::CaseInsensitive) == 0) return true;
+    // QSaveFile's temporary name beside the file it writes.
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.[A-Za-z0-9]{6}$"));
+    return temporary.match(name).hasMatch();
+}
+
+qint64 DownloadLimitBytes(double listedMegabytes) {
+    constexpr double kSlack = 64.0 * 1024 * 1024;
+    const double listed = std::max(0.0, listedMegabytes) * 1024 * 1024;
+    const double limit = 3 * listed + kSlack;
+    // Beyond 2^62 the limit is no limit at all; converting a larger double would overflow.
+    constexpr double kCap = double(qint64(1) << 62);
+    return limit < kCap ? qint64(limit) : qint64(1) << 62;
 }
 
 double ContentSize(const QString& text) {

@@ -9,10 +9,19 @@ struct TContentLine {
     QString Size;
 };
 
+// The longest name a file may have: bytes in the file system's encoding.
+constexpr qsizetype kMaxContentNameBytes = 255;
+
 // Cut at the first and the second ":"; a line without ":" is all size.
 TContentLine CutContentLine(const QString& line);
-// Empty, a path separator or "..": the name does not name a file in the Documents folder.
+// A name that is not one content file directly in the Documents folder: empty, ".", a path
+// separator, "..", a control character, longer than a file name may be; or one of the client's
+// own files there: Settings.ini (in any letter case) and the temporary files of its atomic writes
+// ("NAME.XXXXXX": a dot and six letters or digits after the name being written).
 bool IsRefusedContentName(const QString& name);
+// The most bytes a download listed with this size may bring: its size, twice that again and
+// 64 MB more. Never below 64 MB; no overflow for absurd sizes.
+qint64 DownloadLimitBytes(double listedMegabytes);
 // The size under the user's number settings; a decimal comma is accepted under a decimal point.
 // Raises EConvertError for a text that is no number.
 double ContentSize(const QString& text);

@@ -1,6 +1,6 @@
 // The content check before play against the local update server: the loading screen's steps,
 // what is fetched and what is not, the error notice with its retry, and the files it leaves.
-// Each test serves its own content folder on its own 127.0.0.x address.
+// Each test serves its own content folder on a free loopback address.
 #include "game/updatescreen.h"
 #include "screens/screens.h"
 #include "form/form1.h"
@@ -8,6 +8,8 @@
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/documents.h"
+#include "platform/http.h"
+#include "platform/mainthread.h"
 #include "platform/thread.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/local_update_server.h"
@@ -19,6 +21,7 @@
 #include "ui/shapes.h"
 #include "ui/text.h"
 #include "update/checkupdate.h"
+#include "update/contentlist.h"
 
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
@@ -30,6 +33,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -130,9 +134,9 @@ protected:
         GameTest::TearDown();
     }
 
-    bool Start(int slot) {
-        const bool up = FServer.Start(QStringLiteral("127.0.0.%1").arg(60 + slot), FContent.path(),
-                                      quint16(kHttpsBase + slot), quint16(kHttpBase + slot));
+    testing::AssertionResult Start(int slot) {
+        const testing::AssertionResult up =
+            FServer.Start(FContent.path(), quint16(kHttpsBase + slot), quint16(kHttpBase + slot));
         if (up) FServer.PointClient();
         return up;
     }
@@ -267,14 +271,16 @@ TEST_F(UpdateCheck, MissingFileIsFetchedAnUnreadableOneFails) {
 
 // A size that is no number fails the check with the conversion error in the notice; the lines
 // after it are not compared (the folder in the way of the last one would fail otherwise) and
-// nothing is fetched, not even the missing file before it.
+// nothing is fetched, not even the missing file before it. A size of megabytes shows only its
+// start.
 TEST_F(UpdateCheck, SizeThatIsNoNumberFailsAtItsLine) {
     ASSERT_TRUE(Start(3));
     Serve(QStringLiteral("upd-1.jpg"), "one");
     Serve(QStringLiteral("upd-3.jpg"), "three");
     ASSERT_TRUE(QDir(Documents::Folder()).mkdir(QStringLiteral("upd-3.jpg")));
-    for (const char* size : {"abc", "", "1,5Mb"}) {
-        SCOPED_TRACE(size);
+    const QByteArray huge(7 * 1024 * 1024, '9');
+    for (const QByteArray& size : {QByteArray("abc"), QByteArray(), QByteArray("1,5Mb"), huge + 'x'}) {
+        SCOPED_TRACE(size.left(20).toStdString());
         List(QByteArray("upd-1.jpg:") + Md5("one") + ":0,0\r\nupd-2.jpg:" + Md5("two") + ":" + size +
              "\r\nupd-3.jpg:" + Md5("three") + ":0,0\r\n");
         const qsizetype before = FServer.Requests().size();
@@ -282,7 +288,8 @@ TEST_F(UpdateCheck, SizeThatIsNoNumberFailsAtItsLine) {
         ASSERT_TRUE(RunFormCheck());
         ASSERT_TRUE(form->Areyousure->Visible());
         EXPECT_TRUE(form->Text55->Text().startsWith(kErrorHead + QStringLiteral("EConvertError: ")))
-            << form->Text55->Text().toStdString();
+            << form->Text55->Text().left(200).toStdString();
+        EXPECT_LE(form->Text55->Text().size(), kErrorHead.size() + 503);
         EXPECT_EQ(form->Button102->Text(), QStringLiteral("Повторить"));
         EXPECT_TRUE(form->LoadScreen->Visible());
         EXPECT_FALSE(form->Login->Visible());
@@ -293,25 +300,49 @@ TEST_F(UpdateCheck, SizeThatIsNoNumberFailsAtItsLine) {
 }
 
 // Refused names are neither compared, fetched nor counted: the bar's maximum is the one good
-// file's size, and nothing lands outside the Documents folder.
+// file's size, nothing lands outside the Documents folder, the client's own settings file stays as
+// it was, and the check goes on past them to the good file.
 TEST_F(UpdateCheck, RefusedNamesAreSkippedAndNotCounted) {
     ASSERT_TRUE(Start(4));
     const QByteArray ok = Pattern(2000, 6);
     Serve(QStringLiteral("upd-ok.jpg"), ok);
-    const QByteArray d = Md5("x");
-    List(":" + d + ":5,0\r\n/upd-abs.jpg:" + d + ":5,0\r\nupd-a\\b.jpg:" + d + ":5,0\r\n..:" + d +
-         ":5,0\r\n../upd-up.jpg:" + d + ":5,0\r\nupd-a..b.jpg:" + d + ":5,0\r\nupd-ok.jpg:" + Md5(ok) +
-         ":0,5\r\n");
+    const QByteArray planted = "[Login]\r\nLogin=intruder=1;\r\nPassword=planted\r\n";
+    const QByteArray d = Serve(QStringLiteral("Settings.ini"), planted);
+    const QByteArray mine = "[Login]\r\nLogin=player=1;\r\n";
+    ASSERT_TRUE(WriteFile(SettingsPath(), mine));
+    const QList<QByteArray> refused = {
+        "",
+        "/upd-abs.jpg",
+        "upd-a\\b.jpg",
+        "..",
+        "../upd-up.jpg",
+        "upd-a..b.jpg",
+        ".",
+        QByteArray("upd-\0.jpg", 9),
+        "upd-\r.jpg",
+        "upd-\x01.jpg",
+        "upd-\x1f.jpg",
+        QByteArray(256, 'u'),
+        QByteArray(7 * 1024 * 1024, 'u'),  // the list stays under its size limit
+        "Settings.ini",
+        "settings.INI",
+        "Settings.ini.aB3xY9",
+        "upd-ok.jpg.Qw12Er",
+    };
+    QByteArray list;
+    for (const QByteArray& name : refused) list += name + ':' + d + ":5,0\r\n";
+    List(list + "upd-ok.jpg:" + Md5(ok) + ":0,5\r\n");
     const QString home = qEnvironmentVariable("HOME");
     const QMap<QString, QString> outside = Tree(home, Documents::Folder());
 
     Recorder r;
     RunCheck(r);
-    ASSERT_EQ(r.Events.constLast(), QStringLiteral("finished")) << r.Error.toStdString();
+    ASSERT_EQ(r.Events.constLast(), QStringLiteral("finished")) << r.Error.left(300).toStdString();
     ASSERT_FALSE(r.Max.isEmpty());
     for (float max : r.Max) EXPECT_FLOAT_EQ(max, 0.5f);
     EXPECT_EQ(FileRequests(), QStringList{QStringLiteral("GET /Android/Update/upd-ok.jpg -> 200 2000")});
     EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-ok.jpg"))), ok);
+    EXPECT_EQ(ReadFile(SettingsPath()), mine);
     EXPECT_EQ(Tree(home, Documents::Folder()), outside);
 }
 
@@ -462,4 +493,137 @@ TEST_F(UpdateCheck, StalledDownloadFailsAfterItsTimeOut) {
     qunsetenv("KORVALEND_UPDATE_DOWNLOAD_TIMEOUT_MS");
     EXPECT_TRUE(r.Error.startsWith(QStringLiteral("ENetHTTPTimeoutException: "))) << r.Error.toStdString();
     EXPECT_EQ(ReadFile(Local(QStringLiteral("upd-s.bin"))), QByteArray("old copy"));
+}
+
+// A list that never comes whole fails the check with the error notice and its retry: headers
+// and then silence, or a byte at a time, end at the list's time-out; a list far larger than any
+// real one, endless or not, ends at its size limit. Nothing is fetched.
+TEST_F(UpdateCheck, ListThatNeverEndsFailsWithTheRetryNotice) {
+    ASSERT_TRUE(Start(10));
+    Serve(QStringLiteral("upd-a.jpg"), "a");
+    ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+    const QByteArray real = ReadFile(Content(QStringLiteral("Hash.txt")));
+    // Lines the check skips: as a list, these 9 MB would not fail for what they say.
+    QByteArray huge;
+    while (huge.size() < 9 * 1024 * 1024) huge += ":" + Md5("x") + ":0,0\r\n";
+    const struct {
+        const char* Mode;
+        QByteArray List;
+        QString Error;
+    } cases[] = {
+        {"stall", real,
+         QStringLiteral("ENetHTTPTimeoutException: The answer from %1 did not end within 1500 ms")},
+        {"trickle", real,
+         QStringLiteral("ENetHTTPTimeoutException: The answer from %1 did not end within 1500 ms")},
+        {"endless", real,
+         QStringLiteral("ENetHTTPTooLargeException: The answer from %1 is larger than 8388608 bytes")},
+        {"ok", huge,
+         QStringLiteral("ENetHTTPTooLargeException: The answer from %1 is larger than 8388608 bytes")},
+    };
+    qputenv("KORVALEND_UPDATE_LIST_TIMEOUT_MS", "1500");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        List(c.List);
+        ASSERT_TRUE(FServer.Fail(QStringLiteral("Hash.txt"), QString::fromLatin1(c.Mode)));
+        form->Areyousure->SetVisible(false);
+        ASSERT_TRUE(RunFormCheck());
+        ASSERT_TRUE(form->Areyousure->Visible());
+        EXPECT_EQ(form->Text55->Text(), kErrorHead + c.Error.arg(FServer.ListUrl()));
+        EXPECT_EQ(form->Button102->Text(), QStringLiteral("Повторить"));
+        EXPECT_FALSE(form->Login->Visible());
+        EXPECT_EQ(Net::Pump.ServerKey, 7);
+    }
+    qunsetenv("KORVALEND_UPDATE_LIST_TIMEOUT_MS");
+    EXPECT_TRUE(FileRequests().isEmpty()) << FileRequests().join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Local(QStringLiteral("upd-a.jpg"))));
+}
+
+// A download that runs far beyond its listed size (an endless body, a huge file listed as a small
+// one) fails and leaves the old copy; one somewhat larger than listed is taken.
+TEST_F(UpdateCheck, DownloadFarBeyondItsListedSizeFails) {
+    ASSERT_TRUE(Start(11));
+    const QByteArray larger = Pattern(3 * 1024 * 1024, 14);
+    Serve(QStringLiteral("upd-larger.bin"), larger);
+    Serve(QStringLiteral("upd-endless.bin"), "e");
+    QFile huge(Content(QStringLiteral("upd-huge.bin")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(100) << 20));  // sparse
+    huge.close();
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-endless.bin"), QStringLiteral("endless")));
+    const struct {
+        const char* Name;
+        const char* Listed;
+        bool Taken;
+    } cases[] = {{"upd-larger.bin", "0,5", true},
+                 {"upd-endless.bin", "0,001", false},
+                 {"upd-huge.bin", "0,001", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = QString::fromLatin1(c.Name);
+        ASSERT_TRUE(WriteFile(Local(name), "old copy"));
+        List(QByteArray(c.Name) + ":" + Md5("new") + ":" + c.Listed + "\r\n");
+        Recorder r;
+        RunCheck(r);
+        if (c.Taken) {
+            EXPECT_EQ(r.Events.constLast(), QStringLiteral("finished")) << r.Error.toStdString();
+            EXPECT_TRUE(ReadFile(Local(name)) == larger);
+        } else {
+            EXPECT_EQ(r.Error,
+                      QStringLiteral("ENetHTTPTooLargeException: The answer from %1 is larger than %2 bytes")
+                          .arg(FServer.FileUrl(name))
+                          .arg(DownloadLimitBytes(0.001)));
+            EXPECT_EQ(ReadFile(Local(name)), QByteArray("old copy"));
+        }
+    }
+}
+
+// An extra CA file over the size a certificate file may have is an update error, not read whole.
+TEST_F(UpdateCheck, OversizedExtraCaFileIsAnUpdateError) {
+    ASSERT_TRUE(Start(12));
+    List({});
+    const QString big = FContent.filePath(QStringLiteral("big-ca.pem"));
+    ASSERT_TRUE(QFile::copy(FServer.CaPath(), big));
+    QFile padded(big);
+    ASSERT_TRUE(padded.resize(Http::kMaxExtraCaBytes + 1));
+    qputenv("KORVALEND_EXTRA_CA_CERTS", big.toUtf8());
+    Recorder r;
+    RunCheck(r);
+    EXPECT_EQ(r.Error,
+              QStringLiteral("ENetHTTPCertificateException: The extra CA certificates \"%1\" are larger "
+                             "than %2 bytes")
+                  .arg(big)
+                  .arg(Http::kMaxExtraCaBytes));
+    EXPECT_TRUE(FServer.Requests().isEmpty());
+}
+
+// Shut-down does not wait for a running check: stopped while its list or a download hangs, the
+// check ends at once, leaves no download running, and no final step reaches the form.
+TEST_F(UpdateCheck, ShutDownDoesNotWaitForARunningCheck) {
+    ASSERT_TRUE(Start(13));
+    Serve(QStringLiteral("upd-s.bin"), Pattern(400 * 1024, 15));
+    ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+    for (const char* hanging : {"Hash.txt", "upd-s.bin"}) {
+        SCOPED_TRACE(hanging);
+        QFile::remove(Local(QStringLiteral("upd-s.bin")));
+        ASSERT_TRUE(FServer.Fail(QStringLiteral("Hash.txt"), QStringLiteral("ok")));
+        ASSERT_TRUE(FServer.Fail(QString::fromLatin1(hanging), QStringLiteral("stall")));
+        const QString stalled = QStringLiteral("GET /Android/Update/%1 -> 200").arg(QLatin1String(hanging));
+        const qsizetype before = FServer.Requests().size();
+        form->Areyousure->SetVisible(false);
+        StartUpdateCheck();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const QStringList r = FServer.Requests().mid(before);
+                return !r.isEmpty() && r.constLast().startsWith(stalled) &&
+                       r.constLast().endsWith(QStringLiteral(" stalled"));
+            },
+            20000))
+            << FServer.Log().toStdString();
+        // As the application's shut-down does it.
+        MainThread::BeginShutdown();
+        EXPECT_EQ(TThread::TerminateAll(20000), 0);
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20000));
+        MainThread::Install();
+        EXPECT_FALSE(form->Areyousure->Visible());
+        EXPECT_FALSE(form->Login->Visible());
+    }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -23,14 +24,17 @@ QByteArray Frame(const QString& tokenAndCommand) {
 
 class GameServerTest : public testing::Test {
 protected:
-    // Starts the server on address with the scenario text; waits until it listens.
-    bool Start(const QString& address, const QByteArray& scenario) {
+    // Starts the server on a free loopback address with the scenario text; waits until it
+    // listens.
+    testing::AssertionResult Start(const QByteArray& scenario) {
         const QString path = FDir.filePath(QStringLiteral("scenario.txt"));
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(scenario) != scenario.size()) return false;
+        if (!f.open(QIODevice::WriteOnly) || f.write(scenario) != scenario.size())
+            return testing::AssertionFailure() << "cannot write " << path.toStdString();
         f.close();
-        return FServer.Start(address, path);
+        return FServer.Start(path);
     }
+    QString Address() const { return FServer.Address(); }
     QString Log() const { return FServer.Log(); }
     QStringList Received() const { return FServer.Received(); }
     // Reads from the socket until it holds at least n bytes or is closed.
@@ -52,10 +56,10 @@ protected:
 TEST_F(GameServerTest, DemoScenarioAnswersTheLogin) {
     QFile demo(LocalGameServer::Scenario("demo.txt"));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(Start(QStringLiteral("127.0.0.31"), demo.readAll()));
+    ASSERT_TRUE(Start(demo.readAll()));
 
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.31"), kPort);
+    client.connectToHost(Address(), kPort);
     ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
     const QString login = QStringLiteral("0|Login||1.0.2|Вася|p=;|");
     client.write(QByteArray("15|Platform|MacOS|") + Frame(login));
@@ -75,11 +79,10 @@ TEST_F(GameServerTest, DemoScenarioAnswersTheLogin) {
 // served from the first step again.
 TEST_F(GameServerTest, RawBytesCloseAndTheNextClient) {
     ASSERT_TRUE(Start(
-        QStringLiteral("127.0.0.32"),
         "# broken input for the pump\nexpect greeting\nsend raw 12|ab\\x00\\\\\xD0\x96\nwait 10\nclose\n"));
     for (int round = 0; round < 2; ++round) {
         QTcpSocket client;
-        client.connectToHost(QStringLiteral("127.0.0.32"), kPort);
+        client.connectToHost(Address(), kPort);
         ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
         client.write("15|Platform|MacOS|");
         QByteArray got;
@@ -95,11 +98,11 @@ TEST_F(GameServerTest, RawBytesCloseAndTheNextClient) {
 // An expectation skips frames that do not match; one that is never met ends the session as
 // failed, and the server goes on to the next client.
 TEST_F(GameServerTest, ExpectationsMatchExactlyOrByPrefix) {
-    ASSERT_TRUE(Start(QStringLiteral("127.0.0.33"),
-                      "timeout 300\nexpect frame Ping|\nsend key 2\nexpect prefix Chat|\nsend saad\nexpect "
-                      "frame Never|\n"));
+    ASSERT_TRUE(
+        Start("timeout 300\nexpect frame Ping|\nsend key 2\nexpect prefix Chat|\nsend saad\nexpect "
+              "frame Never|\n"));
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.33"), kPort);
+    client.connectToHost(Address(), kPort);
     ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
     client.write(Frame(QStringLiteral("0|Ping|x|")) + Frame(QStringLiteral("0|Ping|")) +
                  Frame(QStringLiteral("-7|Chat|hi|")));
@@ -113,9 +116,9 @@ TEST_F(GameServerTest, ExpectationsMatchExactlyOrByPrefix) {
 }
 
 TEST_F(GameServerTest, LengthThatIsNoNumberIsLoggedAndDropped) {
-    ASSERT_TRUE(Start(QStringLiteral("127.0.0.34"), "expect greeting\n"));
+    ASSERT_TRUE(Start("expect greeting\n"));
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.34"), kPort);
+    client.connectToHost(Address(), kPort);
     ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
     client.write("abc|Platform|\r\n");
     ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
@@ -151,13 +154,46 @@ TEST_F(GameServerTest, BadScenarioIsRefusedWithItsLine) {
 }
 
 TEST_F(GameServerTest, SigtermStopsCleanly) {
-    ASSERT_TRUE(Start(QStringLiteral("127.0.0.36"), "expect greeting\n"));
+    ASSERT_TRUE(Start("expect greeting\n"));
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.36"), kPort);
+    client.connectToHost(Address(), kPort);
     ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
     FServer.Process().terminate();
     ASSERT_TRUE(FServer.Process().waitForFinished(10000));
     EXPECT_EQ(FServer.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(FServer.Process().exitCode(), 0);
     EXPECT_TRUE(Log().endsWith(QStringLiteral("stopped\n")));
+}
+
+// Another program may hold an address on a shared machine: the server takes the next free one,
+// and when none is free the failure names the busy ones and why.
+TEST_F(GameServerTest, TakenAddressIsSkippedAndBusyOnesAreNamed) {
+    QTcpServer squatter;
+    QString taken;
+    ASSERT_TRUE(FreeLoopbackAddress(
+        [&](const QString& address, QString& why) { return ListenQt(squatter, address, kPort, why); },
+        taken));
+    ASSERT_TRUE(Start("expect greeting\n"));
+    EXPECT_NE(Address(), taken);
+    QTcpSocket client;
+    client.connectToHost(Address(), kPort);
+    EXPECT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+
+    QStringList tried;
+    QString none;
+    const testing::AssertionResult busy = FreeLoopbackAddress(
+        [&](const QString& address, QString& why) {
+            tried << address;
+            why = QStringLiteral("port %1: in use").arg(kPort);
+            return ListenTry::Busy;
+        },
+        none, 3);
+    EXPECT_FALSE(busy);
+    ASSERT_EQ(tried.size(), 3);
+    EXPECT_EQ(
+        QString::fromStdString(busy.message()),
+        QStringLiteral("no free loopback address; busy: %1 (port 26502: in use), %2 (port 26502: in use), "
+                       "%3 (port 26502: in use)")
+            .arg(tried[0], tried[1], tried[2]));
+    EXPECT_TRUE(none.isEmpty());
 }

@@ -24,6 +24,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -60,6 +61,8 @@ struct Route {
         Truncate,  // head announcing the whole body, the first `split` bytes, then close
         Gate,      // the first `split` bytes; the rest after Release(path)
         Hold,      // answers only once `holdFor` requests for the path are waiting
+        Endless,   // head without a length, then body bytes for as long as the client reads
+        Drip,      // head and one body byte every 50 ms
     };
     Kind kind = Answer;
     int status = 200;
@@ -139,6 +142,7 @@ private:
     void Answer(QTcpSocket* socket, const QByteArray& path) {
         const Route route = Lookup(path);
         if (route.kind == Route::NoAnswer) return;
+        if (route.kind == Route::Endless) return Endless(socket, route);
         if (route.kind == Route::Hold) {
             QList<QTcpSocket*>& held = FHeld[path];
             held << socket;
@@ -150,9 +154,33 @@ private:
                       "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                       QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n");
         if (route.kind == Route::Answer) return Finish(socket, route, 0);
+        if (route.kind == Route::Drip) return Drip(socket, route);
         socket->write(route.body.left(route.split));
         if (route.kind == Route::Truncate) socket->disconnectFromHost();
         if (route.kind == Route::Gate) FGated[path] << socket;
+    }
+
+    static void Endless(QTcpSocket* socket, const Route& route) {
+        socket->write(QByteArray("HTTP/1.1 ") + QByteArray::number(route.status) + ' ' + route.reason +
+                      "\r\nConnection: close\r\n\r\n");
+        const auto more = [socket] {
+            static const QByteArray chunk(64 * 1024, 'e');
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   socket->bytesToWrite() < 4 * chunk.size())
+                socket->write(chunk);
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
+    }
+
+    static void Drip(QTcpSocket* socket, const Route& route) {
+        auto* timer = new QTimer(socket);
+        auto next = std::make_shared<qint64>(0);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, next, body = route.body] {
+            if (*next >= body.size()) return timer->stop();
+            socket->write(body.mid((*next)++, 1));
+        });
+        timer->start(50);
     }
 
     // Writes the body from `from` (with the head first when asked) and closes after it.
@@ -243,6 +271,16 @@ Result Fetch(const QString& url, const Http::Options& options = {}, QIODevice* s
     return *state;
 }
 
+// The time-outs of one call, in milliseconds (0: off).
+Http::Options TimeOuts(int connect, int response, int inactivity, int total = 0) {
+    Http::Options options;
+    options.connectTimeoutMs = connect;
+    options.responseTimeoutMs = response;
+    options.inactivityTimeoutMs = inactivity;
+    options.totalTimeoutMs = total;
+    return options;
+}
+
 class HttpTest : public testing::Test {
 protected:
     TestServer FServer;
@@ -288,7 +326,7 @@ TEST_F(HttpTest, LargeBodyIsStreamedIntoTheSink) {
     const qint64 half = body.size() / 2;
     FServer.Set("/big.mp3", {Route::Gate, 200, "OK", body, half});
     Sink sink(half, [this] { FServer.Release("/big.mp3"); });
-    const Result r = Fetch(FServer.Url("/big.mp3"), {0, 0, 20000, true}, &sink);
+    const Result r = Fetch(FServer.Url("/big.mp3"), TimeOuts(0, 0, 20000), &sink);
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.error, "") << r.message;
     EXPECT_EQ(sink.data.size(), body.size());
@@ -372,6 +410,7 @@ TEST_F(HttpTest, TimeOutsEndTheirSilence) {
     RawPort hanging(true);
     FServer.Set("/silent", {Route::NoAnswer, 200, "OK", {}, 0, 0});
     FServer.Set("/stalled", {Route::Stall, 200, "OK", Binary(200000), 50000});
+    FServer.Set("/dripping", {Route::Drip, 200, "OK", Binary(100000)});
     struct Case {
         const char* what;
         QString url;
@@ -379,22 +418,19 @@ TEST_F(HttpTest, TimeOutsEndTheirSilence) {
         QString message;
         qint64 bodyBefore;
     } cases[] = {
-        {"connect",
-         QStringLiteral("http://127.0.0.1:%1/x").arg(hanging.Port()),
-         {300, 0, 0, true},
-         QStringLiteral("No connection to 127.0.0.1:%1 within 300 ms").arg(hanging.Port()),
-         0},
+        {"connect", QStringLiteral("http://127.0.0.1:%1/x").arg(hanging.Port()), TimeOuts(300, 0, 0),
+         QStringLiteral("No connection to 127.0.0.1:%1 within 300 ms").arg(hanging.Port()), 0},
         // The connect time-out must stop once the request is out: here it would fire first.
-        {"response",
-         FServer.Url("/silent"),
-         {300, 1500, 0, true},
-         QStringLiteral("No answer from %1 within 1500 ms").arg(FServer.Url("/silent")),
-         0},
-        {"inactivity",
-         FServer.Url("/stalled"),
-         {0, 200000, 300, true},
-         QStringLiteral("No data from %1 for 300 ms").arg(FServer.Url("/stalled")),
-         50000},
+        {"response", FServer.Url("/silent"), TimeOuts(300, 1500, 0),
+         QStringLiteral("No answer from %1 within 1500 ms").arg(FServer.Url("/silent")), 0},
+        {"inactivity", FServer.Url("/stalled"), TimeOuts(0, 200000, 300),
+         QStringLiteral("No data from %1 for 300 ms").arg(FServer.Url("/stalled")), 50000},
+        // The headers came and then nothing: the whole answer's time-out still ends it.
+        {"total after the headers", FServer.Url("/stalled"), TimeOuts(0, 200000, 0, 700),
+         QStringLiteral("The answer from %1 did not end within 700 ms").arg(FServer.Url("/stalled")), 50000},
+        // A byte every 50 ms is never silent for 300 ms, yet never ends.
+        {"total while dripping", FServer.Url("/dripping"), TimeOuts(0, 200000, 300, 700),
+         QStringLiteral("The answer from %1 did not end within 700 ms").arg(FServer.Url("/dripping")), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,18 +438,83 @@ TEST_F(HttpTest, TimeOutsEndTheirSilence) {
         ASSERT_TRUE(r.ended);
         EXPECT_EQ(r.error, "ENetHTTPTimeoutException");
         EXPECT_EQ(r.message, c.message.toStdString());
-        EXPECT_EQ(r.body.size(), c.bodyBefore);
+        if (c.bodyBefore >= 0) {
+            EXPECT_EQ(r.body.size(), c.bodyBefore);
+        }
     }
 }
 
-// A refused status whose body then stalls still ends at the stall time-out, and the status is
-// what is reported.
-TEST_F(HttpTest, RefusedStatusWithAStalledBodyEnds) {
-    FServer.Set("/broken", {Route::Stall, 500, "Internal Server Error", Binary(200000), 1000});
-    const Result r = Fetch(FServer.Url("/broken"), {0, 200000, 300, true});
-    ASSERT_TRUE(r.ended);
-    EXPECT_EQ(r.error, "EHTTPProtocolException");
-    EXPECT_EQ(r.body.size(), 0);
+// A refused status ends the call as soon as its headers are in, whatever its body does: with no
+// time-out set, one that stalls or never ends still ends, and nothing reaches the sink.
+TEST_F(HttpTest, RefusedStatusEndsWhateverTheBody) {
+    FServer.Set("/stalled", {Route::Stall, 500, "Internal Server Error", Binary(200000), 1000});
+    FServer.Set("/endless", {Route::Endless, 503, "Service Unavailable", {}});
+    for (const char* path : {"/stalled", "/endless"}) {
+        SCOPED_TRACE(path);
+        const Result r = Fetch(FServer.Url(path), TimeOuts(0, 0, 0));
+        ASSERT_TRUE(r.ended);
+        EXPECT_EQ(r.error, "EHTTPProtocolException") << r.message;
+        EXPECT_EQ(r.body.size(), 0);
+    }
+}
+
+// A body over the limit ends the call: one that announces its length before any byte is stored,
+// one without a length once the limit is passed; a body at the limit is whole.
+TEST_F(HttpTest, BodyOverTheLimitEnds) {
+    constexpr qint64 kLimit = 1024 * 1024;
+    FServer.Set("/at", {Route::Answer, 200, "OK", Binary(kLimit)});
+    FServer.Set("/over", {Route::Answer, 200, "OK", Binary(kLimit + 1)});
+    FServer.Set("/endless", {Route::Endless, 200, "OK", {}});
+    const struct {
+        const char* Path;
+        const char* Error;
+        qint64 MaxStored;
+    } cases[] = {{"/at", "", kLimit},
+                 {"/over", "ENetHTTPTooLargeException", 0},
+                 {"/endless", "ENetHTTPTooLargeException", kLimit}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        Http::Options options;
+        options.maxBodyBytes = kLimit;
+        const Result r = Fetch(FServer.Url(c.Path), options);
+        ASSERT_TRUE(r.ended);
+        EXPECT_EQ(r.error, c.Error) << r.message;
+        EXPECT_LE(r.body.size(), c.MaxStored);
+        if (*c.Error) {
+            EXPECT_EQ(r.message, QStringLiteral("The answer from %1 is larger than %2 bytes")
+                                     .arg(FServer.Url(c.Path))
+                                     .arg(kLimit)
+                                     .toStdString());
+        } else {
+            EXPECT_EQ(r.body.size(), kLimit);
+        }
+    }
+}
+
+// The caller's cancel ends a call that would otherwise wait for ever.
+TEST_F(HttpTest, CancelEndsTheCall) {
+    FServer.Set("/silent", {Route::NoAnswer, 200, "OK", {}, 0, 0});
+    FServer.Set("/endless", {Route::Endless, 200, "OK", {}});
+    // The endless body is dropped: only the cancel may end the call.
+    class Dropping : public QIODevice {
+    public:
+        Dropping() { open(QIODevice::WriteOnly); }
+
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char*, qint64 n) override { return n; }
+    } dropping;
+    for (const char* path : {"/silent", "/endless"}) {
+        SCOPED_TRACE(path);
+        Http::Options options;
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        options.cancelled = [asked] { return ++*asked > 4; };
+        const Result r = Fetch(FServer.Url(path), options, &dropping);
+        ASSERT_TRUE(r.ended);
+        EXPECT_EQ(r.error, "ENetHTTPClientException");
+        EXPECT_EQ(r.message,
+                  QStringLiteral("The request for %1 was cancelled").arg(FServer.Url(path)).toStdString());
+    }
 }
 
 // Both answers are held until both requests have arrived: calls that ran one after the other
@@ -502,6 +603,15 @@ private:
 };
 
 TEST_F(HttpsTest, TrustsTheExtraCaAndFailsOnCertificateErrors) {
+    // The CA padded to the size a certificate file may have, and one byte past it: a file (or a
+    // device) of any size is never read whole.
+    for (const auto& [name, size] : {std::pair{"at-limit.pem", Http::kMaxExtraCaBytes},
+                                     std::pair{"over-limit.pem", Http::kMaxExtraCaBytes + 1}}) {
+        QFile::remove(File(name));
+        ASSERT_TRUE(QFile::copy(File("ca.pem"), File(name)));
+        QFile padded(File(name));
+        ASSERT_TRUE(padded.resize(size));
+    }
     struct Case {
         const char* what;
         QString extraCa;  // "" leaves the setting unset
@@ -513,6 +623,9 @@ TEST_F(HttpsTest, TrustsTheExtraCaAndFailsOnCertificateErrors) {
         {"signed by another CA", File("ca.pem"), "stranger", "ENetHTTPCertificateException"},
         {"for another name", File("ca.pem"), "wrong-name", "ENetHTTPCertificateException"},
         {"extra CA file missing", File("missing.pem"), "server", "ENetHTTPCertificateException"},
+        {"extra CA file at the size limit", File("at-limit.pem"), "server", ""},
+        {"extra CA file over the size limit", File("over-limit.pem"), "server",
+         "ENetHTTPCertificateException"},
         {"trusted again", File("ca.pem"), "server", ""},
     };
     const QByteArray list = "0.jpg:D41D8CD98F00B204E9800998ECF8427E:0,1\r\n";
@@ -526,7 +639,7 @@ TEST_F(HttpsTest, TrustsTheExtraCaAndFailsOnCertificateErrors) {
         TestServer server(ServerTls(c.leaf));
         ASSERT_TRUE(server.Listening());
         server.Set("/Android/Update/Hash.txt", {Route::Answer, 200, "OK", list});
-        const Result r = Fetch(server.Url("/Android/Update/Hash.txt"), {10000, 200000, 0, true});
+        const Result r = Fetch(server.Url("/Android/Update/Hash.txt"), TimeOuts(10000, 200000, 0));
         ASSERT_TRUE(r.ended);
         EXPECT_EQ(r.error, c.error.toStdString()) << r.message;
         if (c.error.isEmpty()) {

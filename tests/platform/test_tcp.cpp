@@ -1,6 +1,7 @@
 // Windows-1251 text, the blocking TCP client against a local server, and the scripted fake.
 #include "platform/cp1251.h"
 #include "platform/tcpclient.h"
+#include "tests/support/loopback.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,20 @@ private:
     std::unique_ptr<QThread> FThread;
 };
 
-// A server on its own loopback address; accepted sockets are served by the test's event loop.
+// A server on a free loopback address; accepted sockets are served by the test's event loop.
 class TcpClientTest : public testing::Test {
 protected:
-    bool Listen(const QString& address) { return FServer.listen(QHostAddress(address), kPort); }
+    testing::AssertionResult Listen() {
+        return FreeLoopbackAddress(
+            [this](const QString& address, QString& why) { return ListenQt(FServer, address, kPort, why); },
+            FAddress);
+    }
     QTcpSocket* Accept() {
         if (!WaitFor([this] { return FServer.hasPendingConnections(); })) return nullptr;
         return FServer.nextPendingConnection();
     }
     QTcpServer FServer;
+    QString FAddress;
 };
 
 }  // namespace
@@ -95,11 +101,12 @@ TEST(Cp1251, KnownCharactersAndUnmappable) {
 // --- QtTcpClient -------------------------------------------------------------------------------
 
 TEST_F(TcpClientTest, RefusedPortGivesThePlatformMessage) {
+    const RefusingPort refusing(kPort);
+    ASSERT_TRUE(refusing.Taken());
     QtTcpClient client;
     QString message;
-    EXPECT_EQ(
-        RaisedClass([&] { client.Connect(QStringLiteral("127.0.0.21"), kPort, TIpVersion::V4); }, &message),
-        QStringLiteral("EIdSocketError"));
+    EXPECT_EQ(RaisedClass([&] { client.Connect(refusing.Address(), kPort, TIpVersion::V4); }, &message),
+              QStringLiteral("EIdSocketError"));
     EXPECT_EQ(message, QStringLiteral("Connection refused"));
     EXPECT_FALSE(client.Connected());
 }
@@ -127,12 +134,12 @@ TEST_F(TcpClientTest, NameOrAddressOfTheWrongFamilyIsAFailedAttempt) {
 // Text both ways in Windows-1251; data the server sends just before closing still arrives, then
 // the clean close is told apart.
 TEST_F(TcpClientTest, TextBothWaysThenCleanClose) {
-    ASSERT_TRUE(Listen(QStringLiteral("127.0.0.23")));
+    ASSERT_TRUE(Listen());
     std::atomic<bool> written{false};
     QString received, endClass;
     Worker worker([&] {
         QtTcpClient client;
-        client.Connect(QStringLiteral("127.0.0.23"), kPort, TIpVersion::V4);
+        client.Connect(FAddress, kPort, TIpVersion::V4);
         client.Write(QStringLiteral("15|Platform|MacOS|7|0|Вход日|"));
         written = true;
         endClass = RaisedClass([&] {
@@ -153,12 +160,12 @@ TEST_F(TcpClientTest, TextBothWaysThenCleanClose) {
 }
 
 TEST_F(TcpClientTest, ResetByThePeerIsAnErrorNotACleanClose) {
-    ASSERT_TRUE(Listen(QStringLiteral("127.0.0.24")));
+    ASSERT_TRUE(Listen());
     std::atomic<bool> connected{false};
     QString endClass, message;
     Worker worker([&] {
         QtTcpClient client;
-        client.Connect(QStringLiteral("127.0.0.24"), kPort, TIpVersion::V4);
+        client.Connect(FAddress, kPort, TIpVersion::V4);
         connected = true;
         endClass = RaisedClass(
             [&] {
@@ -180,17 +187,16 @@ TEST_F(TcpClientTest, ResetByThePeerIsAnErrorNotACleanClose) {
 // The main thread closes the connection while the thread waits: the wait ends at once with an
 // error the thread can tell apart, and every later call fails the same way.
 TEST_F(TcpClientTest, AbortWhileBlockedReturnsAtOnce) {
-    ASSERT_TRUE(Listen(QStringLiteral("127.0.0.25")));
+    ASSERT_TRUE(Listen());
     QtTcpClient client;
     std::atomic<bool> blocked{false};
     QString waitClass, writeClass, connectClass;
     Worker worker([&] {
-        client.Connect(QStringLiteral("127.0.0.25"), kPort, TIpVersion::V4);
+        client.Connect(FAddress, kPort, TIpVersion::V4);
         blocked = true;
         waitClass = RaisedClass([&] { client.WaitForData(600000); });
         writeClass = RaisedClass([&] { client.Write(QStringLiteral("x")); });
-        connectClass =
-            RaisedClass([&] { client.Connect(QStringLiteral("127.0.0.25"), kPort, TIpVersion::V4); });
+        connectClass = RaisedClass([&] { client.Connect(FAddress, kPort, TIpVersion::V4); });
         client.Disconnect();
     });
     ASSERT_TRUE(WaitFor([&] { return blocked.load(); }));
@@ -203,13 +209,13 @@ TEST_F(TcpClientTest, AbortWhileBlockedReturnsAtOnce) {
 }
 
 TEST_F(TcpClientTest, WaitForDataTimesOutQuietlyAndClearInputDrops) {
-    ASSERT_TRUE(Listen(QStringLiteral("127.0.0.26")));
+    ASSERT_TRUE(Listen());
     std::atomic<int> phase{0};
     bool idle = true, sawData = false;
     QString afterClear;
     Worker worker([&] {
         QtTcpClient client;
-        client.Connect(QStringLiteral("127.0.0.26"), kPort, TIpVersion::V4);
+        client.Connect(FAddress, kPort, TIpVersion::V4);
         idle = client.WaitForData(20);
         phase = 1;
         for (int i = 0; i < 100 && !sawData; ++i) sawData = client.WaitForData(100);
@@ -229,7 +235,8 @@ TEST_F(TcpClientTest, WaitForDataTimesOutQuietlyAndClearInputDrops) {
 }
 
 TEST_F(TcpClientTest, ConnectsOverIpv6) {
-    if (!Listen(QStringLiteral("::1"))) GTEST_SKIP() << "no IPv6 loopback here";
+    if (!FServer.listen(QHostAddress(QStringLiteral("::1")), kPort))
+        GTEST_SKIP() << "cannot listen on [::1]:" << kPort << ": " << FServer.errorString().toStdString();
     QString received;
     Worker worker([&] {
         QtTcpClient client;

@@ -114,11 +114,12 @@ protected:
     UpdateServerTest() { QDir(FRoot.path()).mkdir(QStringLiteral("content")); }
     QString ContentDir() const { return FRoot.filePath(QStringLiteral("content")); }
     QString Content(const QString& name) const { return ContentDir() + u'/' + name; }
-    bool Start(int slot, const QStringList& extra = {}) {
-        FAddress = QStringLiteral("127.0.0.%1").arg(40 + slot);
+    testing::AssertionResult Start(int slot, const QStringList& extra = {}) {
         FHttpsPort = quint16(kHttpsBase + slot);
         FHttpPort = quint16(kHttpBase + slot);
-        return FServer.Start(FAddress, ContentDir(), FHttpsPort, FHttpPort, extra);
+        const testing::AssertionResult up = FServer.Start(ContentDir(), FHttpsPort, FHttpPort, extra);
+        FAddress = FServer.Address();
+        return up;
     }
     // One request on its own connection (closed by the server after the answer).
     Response Exchange(const QByteArray& request, quint16 port = 0) {
@@ -271,6 +272,37 @@ TEST_F(UpdateServerTest, ToldFailuresAnswer500OrStall) {
     EXPECT_EQ(Exchange(GetRequest("/Android/Update/b.bin")).Status, 500);
 }
 
+// An endless answer has no length and goes on for as long as the client reads; a trickling one
+// (a byte every 100 ms) has its real length and is whole in the end.
+TEST_F(UpdateServerTest, ToldFailuresSendEndlessOrTrickle) {
+    ASSERT_TRUE(WriteFile(Content(QStringLiteral("e.bin")), "small"));
+    ASSERT_TRUE(WriteFile(Content(QStringLiteral("t.bin")), "trickled"));
+    ASSERT_TRUE(Start(10, {QStringLiteral("--fail"), QStringLiteral("e.bin=endless")}));
+    ASSERT_TRUE(FServer.Fail(QStringLiteral("t.bin"), QStringLiteral("trickle")));
+
+    RawClient endless;
+    ASSERT_TRUE(endless.Connect(FAddress, FHttpPort));
+    endless.Send(GetRequest("/Android/Update/e.bin", "keep-alive"));
+    constexpr qsizetype kFar = 4 * 1024 * 1024;  // far beyond the file's 5 bytes
+    ASSERT_TRUE(WaitFor([&] { return endless.Got().size() > kFar; }, 20000)) << endless.Got().size();
+    const QByteArray head = endless.Got().left(endless.Got().indexOf("\r\n\r\n") + 4);
+    EXPECT_EQ(head, QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                               "Connection: close\r\n\r\n"));
+    EXPECT_FALSE(endless.Closed());
+    EXPECT_TRUE(FServer.Log().contains(QStringLiteral("\nfail e.bin endless\n")));
+
+    RawClient trickle;
+    ASSERT_TRUE(trickle.Connect(FAddress, FHttpPort));
+    trickle.Send(GetRequest("/Android/Update/t.bin"));
+    ASSERT_TRUE(trickle.WaitClosed());
+    const QList<Response> got = TakeResponses(trickle.Got());
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].Body, QByteArray("trickled"));
+    EXPECT_TRUE(got[0].Head.contains("Content-Length: 8"));
+    EXPECT_TRUE(FServer.Log().contains(QStringLiteral("\nfail t.bin trickle\n")));
+    EXPECT_TRUE(FServer.Requests().contains(QStringLiteral("GET /Android/Update/t.bin -> 200 8")));
+}
+
 // Requests on one connection are answered in order; "Connection: close" and HTTP/1.0 end it.
 TEST_F(UpdateServerTest, KeepAliveAnswersInOrderUntilClose) {
     ASSERT_TRUE(WriteFile(Content(QStringLiteral("a.bin")), "abc"));
@@ -380,24 +412,35 @@ TEST_F(UpdateServerTest, ServesAGivenCertificate) {
     QTemporaryDir keys;
     const QString cert = keys.filePath(QStringLiteral("cert.pem"));
     const QString key = keys.filePath(QStringLiteral("key.pem"));
-    QProcess make;
-    make.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                         QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                         QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                         QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.47"),
-                         QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
-    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0)
-        << make.readAllStandardError().constData();
     ASSERT_TRUE(WriteFile(Content(QStringLiteral("Hash.txt")), "given"));
 
-    FAddress = QStringLiteral("127.0.0.47");
-    ASSERT_TRUE(FServer.StartWith({QStringLiteral("--listen"), FAddress, QStringLiteral("--https-port"),
-                                   QString::number(kHttpsBase + 7), QStringLiteral("--http-port"),
-                                   QString::number(kHttpBase + 7), QStringLiteral("--content"), ContentDir(),
-                                   QStringLiteral("--cert"), cert, QStringLiteral("--key"), key}));
-    ASSERT_TRUE(FServer.WaitListening()) << FServer.Process().readAllStandardError().constData();
+    // The certificate names the address the server gets, so it is made for each one tried.
+    QProcess makeKey;
+    makeKey.start(openssl, {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("RSA"),
+                            QStringLiteral("-pkeyopt"), QStringLiteral("rsa_keygen_bits:2048"),
+                            QStringLiteral("-out"), key});
+    ASSERT_TRUE(makeKey.waitForFinished(60000) && makeKey.exitCode() == 0)
+        << makeKey.readAllStandardError().constData();
+    const auto startAt = [&](const QString& address, QString& why) {
+        QProcess make;
+        make.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-key"), key,
+                             QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                             QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                             QStringLiteral("subjectAltName=IP:") + address, QStringLiteral("-out"), cert});
+        if (!make.waitForFinished(60000) || make.exitCode() != 0) {
+            why = QString::fromLocal8Bit(make.readAllStandardError());
+            return ListenTry::Failed;
+        }
+        return FServer.StartAt(
+            address,
+            {QStringLiteral("--https-port"), QString::number(kHttpsBase + 7), QStringLiteral("--http-port"),
+             QString::number(kHttpBase + 7), QStringLiteral("--content"), ContentDir(),
+             QStringLiteral("--cert"), cert, QStringLiteral("--key"), key},
+            why);
+    };
+    ASSERT_TRUE(FreeLoopbackAddress(startAt, FAddress));
     const Reply got =
-        Get(QStringLiteral("https://127.0.0.47:%1/Android/Update/Hash.txt").arg(kHttpsBase + 7), cert);
+        Get(QStringLiteral("https://%1:%2/Android/Update/Hash.txt").arg(FAddress).arg(kHttpsBase + 7), cert);
     EXPECT_EQ(got.Error, QNetworkReply::NoError);
     EXPECT_EQ(got.Body, QByteArray("given"));
 }
@@ -454,8 +497,9 @@ TEST(UpdateServerArguments, BadArgumentsExitWith2) {
         {base, "--content needs a folder"},
         {base + QStringList{QStringLiteral("--content"), dir.filePath(QStringLiteral("none"))},
          "--content needs a folder"},
-        {with({QStringLiteral("--fail"), QStringLiteral("a.bin=404")}), "=500, =stall or =ok"},
-        {with({QStringLiteral("--fail"), QStringLiteral("a.bin")}), "NAME=500"},
+        {with({QStringLiteral("--fail"), QStringLiteral("a.bin=404")}),
+         "=500, =stall, =endless, =trickle or =ok"},
+        {with({QStringLiteral("--fail"), QStringLiteral("a.bin")}), "NAME=MODE"},
         {with({QStringLiteral("--fail"), QStringLiteral("../a.bin=500")}), "plain file name"},
         {with({QStringLiteral("--cert"), junk}), "--cert and --key go together"},
         {with({QStringLiteral("--cert"), junk, QStringLiteral("--key"), junk, QStringLiteral("--ca-out"),

@@ -1,5 +1,5 @@
 // The connection as the player meets it: the form against the local game server over a real
-// socket (each test on its own 127.0.0.x address), the saved settings and password, the
+// socket (each test on a free loopback address), the saved settings and password, the
 // single-instance rule and the dimmer tap.
 #include "form/form1.h"
 #include "screens/screens.h"
@@ -97,8 +97,8 @@ TForm1* Connection::form = nullptr;
 
 TEST_F(Connection, LoginSendsGreetingThenLoginLineAndDropsCommandsWithoutThread) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.51"), LocalGameServer::Scenario("login_open.txt")));
-    PointClientAt(QStringLiteral("127.0.0.51"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+    PointClientAt(server.Address());
     ASSERT_EQ(Net::ClientThread, nullptr);
     Net::SendCommand(QStringLiteral("Dropped|"));  // no thread: goes nowhere, not even later
 
@@ -117,9 +117,11 @@ TEST_F(Connection, LoginSendsGreetingThenLoginLineAndDropsCommandsWithoutThread)
 // fall-back address instead of being given up.
 TEST_F(Connection, LoginScreenDuringTheAttemptKeepsTheFallBacks) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.56"), LocalGameServer::Scenario("login_open.txt")));
-    PointClientAt(QStringLiteral("127.0.0.56"));
-    qputenv("KORVALEND_GAME_SERVER_HOST", "127.0.0.57");  // nothing listens there
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+    const RefusingPort refusing(26502);
+    ASSERT_TRUE(refusing.Taken());
+    PointClientAt(server.Address());
+    qputenv("KORVALEND_GAME_SERVER_HOST", refusing.Address().toUtf8());
 
     form->StartConnection();
     form->GoToLogin->Execute();
@@ -133,8 +135,8 @@ TEST_F(Connection, LoginScreenDuringTheAttemptKeepsTheFallBacks) {
 
 TEST_F(Connection, RegistrationSendsTheRegistrationLine) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.52"), LocalGameServer::Scenario("registration.txt")));
-    PointClientAt(QStringLiteral("127.0.0.52"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("registration.txt")));
+    PointClientAt(server.Address());
     Net::RegistrationMode = true;
     form->Edit5->SetText(QStringLiteral("Вася"));
     form->PopupBox1->SetItemIndex(3);  // "Призыватель", class 4
@@ -157,8 +159,8 @@ TEST_F(Connection, RegistrationSendsTheRegistrationLine) {
 
 TEST_F(Connection, CleanCloseByTheServerShowsLoginAndNoNotice) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.53"), LocalGameServer::Scenario("login_close.txt")));
-    PointClientAt(QStringLiteral("127.0.0.53"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_close.txt")));
+    PointClientAt(server.Address());
     form->StartConnection();
     ASSERT_TRUE(Disconnected());
     EXPECT_TRUE(server.Log().contains(QStringLiteral("\nclose")));
@@ -171,8 +173,10 @@ TEST_F(Connection, CleanCloseByTheServerShowsLoginAndNoNotice) {
 
 TEST_F(Connection, RefusedConnectionShowsThePlatformsMessage) {
     // Nobody listens on this address; the last attempt's message is what the player reads.
-    const QString v6 = QStringLiteral("::ffff:127.0.0.54");
-    PointClientAt(QStringLiteral("127.0.0.54"), v6);
+    const RefusingPort refusing(26502);
+    ASSERT_TRUE(refusing.Taken());
+    const QString v6 = QStringLiteral("::ffff:") + refusing.Address();
+    PointClientAt(refusing.Address(), v6);
     QString platformMessage;
     try {
         QtTcpClient().Connect(v6, 26502, TIpVersion::V6);
@@ -192,8 +196,8 @@ TEST_F(Connection, RefusedConnectionShowsThePlatformsMessage) {
 
 TEST_F(Connection, ClearTextPasswordMovesIntoTheStoreAndLoginStillWorks) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.55"), LocalGameServer::Scenario("login_open.txt")));
-    PointClientAt(QStringLiteral("127.0.0.55"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+    PointClientAt(server.Address());
     WriteSettings("[Login]\r\nLogin=Игрок=1;\r\nPassword=secret\r\n[Main]\r\nMenuButtons=1\r\n");
     form->Edit1->SetText(QString());
     form->Edit2->SetText(QString());
@@ -258,8 +262,8 @@ TEST_F(Connection, DimmerTapClosesDialogsAndLeavesTradeOnlyThroughTheServer) {
     EXPECT_FALSE(form->SlotDialog->Visible());
 
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.56"), LocalGameServer::Scenario("login_open.txt")));
-    PointClientAt(QStringLiteral("127.0.0.56"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+    PointClientAt(server.Address());
     form->StartConnection();
     ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
     form->BackGroundClick(form->BackGround);  // trade window closed: nothing sent

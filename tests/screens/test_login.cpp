@@ -1,5 +1,5 @@
 // The login and registration screens as the player uses them: keys through the form's routing,
-// the buttons, the lines the local game server receives (each test on its own 127.0.0.x
+// the buttons, the lines the local game server receives (each test on a free loopback
 // address), and the log-out with the saved login and password.
 #include "form/form1.h"
 #include "screens/screens.h"
@@ -141,8 +141,8 @@ void LogIn(TForm1* form, LoginBy by) {
 
 TEST_F(LoginScreens, LoginConnectsOnlyWithBothFieldsFilled) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.90"), LocalGameServer::Scenario("login_open.txt")));
-    PointClientAt(QStringLiteral("127.0.0.90"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+    PointClientAt(server.Address());
     struct Fields {
         QString login, password;
     };
@@ -205,8 +205,8 @@ TEST_F(LoginScreens, ReturnWalksTheRegistrationFieldsInOrder) {
 
 TEST_F(LoginScreens, RegistrationSendsTheTypedFieldsAndTheChosenClass) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.91"), LocalGameServer::Scenario("registration.txt")));
-    PointClientAt(QStringLiteral("127.0.0.91"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("registration.txt")));
+    PointClientAt(server.Address());
     enum class By { ReturnInInviter, Button };
     struct Case {
         By by;
@@ -259,8 +259,8 @@ TEST_F(LoginScreens, RegistrationSendsTheTypedFieldsAndTheChosenClass) {
 
 TEST_F(LoginScreens, UntouchedClassPopupRegistersTheFirstClass) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.92"), LocalGameServer::Scenario("registration.txt")));
-    PointClientAt(QStringLiteral("127.0.0.92"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("registration.txt")));
+    PointClientAt(server.Address());
     // A form as the program starts with it; its timers never run here. Its connection ends
     // before the form does, whatever the checks find.
     struct Fresh {
@@ -297,8 +297,8 @@ TEST_F(LoginScreens, ScreenButtonsSwitchBetweenLoginAndRegistration) {
 
 TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.93"), LocalGameServer::Scenario("login_open.txt")));
-    PointClientAt(QStringLiteral("127.0.0.93"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+    PointClientAt(server.Address());
     const QString settings = QStringLiteral("[Login]\nLogin=Игрок\n");
     {
         QFile f(SettingsPath());
@@ -357,8 +357,8 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
 
 TEST_F(LoginScreens, LoginScreenDuringRegistrationEndsItAndReturnsToRegistration) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.94"), LocalGameServer::Scenario("registration.txt")));
-    PointClientAt(QStringLiteral("127.0.0.94"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("registration.txt")));
+    PointClientAt(server.Address());
     form->Login->SetVisible(false);
     form->RegisterMenu->SetVisible(true);
     form->Button132->Click();

@@ -1,5 +1,5 @@
 // Server messages as the player meets them: the form against the local game server over a real
-// socket (each test on its own 127.0.0.x address), the scenarios shipped for local runs: refused
+// socket (each test on a free loopback address), the scenarios shipped for local runs: refused
 // logins, the registration answers and the demo's chat, group, quests and group invitation.
 #include "form/form1.h"
 #include "screens/screens.h"
@@ -56,16 +56,16 @@ protected:
     static bool Disconnected() {
         return WaitFor([] { return Net::ClientThread == nullptr; });
     }
-    // Starts the server with the scenario on address and connects the form to it.
-    void Connect(LocalGameServer& server, const QString& address, const char* scenario) {
-        ASSERT_TRUE(server.Start(address, LocalGameServer::Scenario(scenario)));
-        PointClientAt(address);
+    // Starts the server with the scenario and connects the form to it.
+    void Connect(LocalGameServer& server, const char* scenario) {
+        ASSERT_TRUE(server.Start(LocalGameServer::Scenario(scenario)));
+        PointClientAt(server.Address());
         form->StartConnection();
     }
     static bool NoticeShows(const QString& text) {
         return WaitFor([&] { return form->Areyousure->Visible() && form->Text55->Text() == text; });
     }
-    void Register(LocalGameServer& server, const QString& address, const char* scenario) {
+    void Register(LocalGameServer& server, const char* scenario) {
         Net::RegistrationMode = true;
         form->Edit1->SetText(QString());
         form->Edit2->SetText(QString());
@@ -74,26 +74,23 @@ protected:
         form->Edit6->SetText(QStringLiteral("секрет"));
         form->Edit7->SetText(QStringLiteral("new@example.org"));
         form->Edit9->SetText(QString());
-        Connect(server, address, scenario);
+        Connect(server, scenario);
     }
 };
 
 TEST_F(Messages, RefusedLoginShowsItsNoticeOverTheLoginScreenAndKeepsTheConnection) {
     struct Case {
         const char* scenario;
-        const char* address;
         QString text;
         QString caption;
         QStringList opened;  // what the button opens
     };
     const Case cases[] = {
         {"login_refused_errorip.txt",
-         "127.0.0.81",
          QStringLiteral("Неверный логин\\пароль."),
          QStringLiteral("Я понял"),
          {}},
         {"login_refused_erroriv.txt",
-         "127.0.0.82",
          QStringLiteral("Вы используете устаревшую версию клиента.\r\nПожалуйста, обновите клиент."),
          QStringLiteral("Обновить"),
          {AppSettings::WebSiteAddress() + QStringLiteral("/download/")}},
@@ -103,7 +100,7 @@ TEST_F(Messages, RefusedLoginShowsItsNoticeOverTheLoginScreenAndKeepsTheConnecti
         Opened.clear();
         form->Areyousure->SetVisible(false);
         LocalGameServer server;
-        Connect(server, QLatin1String(c.address), c.scenario);
+        Connect(server, c.scenario);
         ASSERT_TRUE(NoticeShows(c.text)) << form->Text55->Text().toStdString();
         EXPECT_EQ(form->Button102->Text(), c.caption);
         EXPECT_TRUE(form->Button102->Visible());
@@ -122,7 +119,7 @@ TEST_F(Messages, RefusedLoginShowsItsNoticeOverTheLoginScreenAndKeepsTheConnecti
 
 TEST_F(Messages, DemoFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
     LocalGameServer server;
-    Connect(server, QStringLiteral("127.0.0.83"), "demo.txt");
+    Connect(server, "demo.txt");
     // The invitation is the demo's last message: once it is asked, every earlier one was handled.
     const QString question = QStringLiteral("Игрок Гоша приглашает Вас в группу. Вы согласны вступить?");
     ASSERT_TRUE(NoticeShows(question)) << form->Text55->Text().toStdString();
@@ -174,7 +171,7 @@ TEST_F(Messages, DemoFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
 
 TEST_F(Messages, SuccessfulRegistrationFillsTheLoginAndLeadsToTheLoginScreen) {
     LocalGameServer server;
-    Register(server, QStringLiteral("127.0.0.84"), "registration_ok.txt");
+    Register(server, "registration_ok.txt");
     ASSERT_TRUE(NoticeShows(QStringLiteral("Аккаунт зарегистрирован"))) << form->Text55->Text().toStdString();
     // The answer closes the connection; its end keeps the notice and the registration screen.
     ASSERT_TRUE(Disconnected());
@@ -194,7 +191,7 @@ TEST_F(Messages, SuccessfulRegistrationFillsTheLoginAndLeadsToTheLoginScreen) {
 
 TEST_F(Messages, FailedRegistrationListsEveryReasonAndLeadsBackToRegistration) {
     LocalGameServer server;
-    Register(server, QStringLiteral("127.0.0.85"), "registration_failed.txt");
+    Register(server, "registration_failed.txt");
     const QString text = QStringLiteral(
         "Произошла ошибка при регистрации:\r\nВведен недопустимый ник\r\nДанный ник или e-mail уже "
         "используется\r\n");

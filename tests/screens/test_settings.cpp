@@ -115,8 +115,8 @@ TEST_F(SettingsScreen, EveryChangeSendsAllFiveStates) {
 
 TEST_F(SettingsScreen, SettingsLineReachesTheServerAfterLogin) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(QStringLiteral("127.0.0.95"), LocalGameServer::Scenario("settings.txt")));
-    PointClientAt(QStringLiteral("127.0.0.95"));
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("settings.txt")));
+    PointClientAt(server.Address());
     form->Edit1->SetText(QStringLiteral("Игрок"));
     form->Edit2->SetText(QStringLiteral("секрет"));
     form->StartConnection();

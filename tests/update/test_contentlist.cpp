@@ -51,11 +51,77 @@ TEST(ContentLine, CutsAtTheFirstTwoColons) {
     }
 }
 
-TEST(ContentLine, RefusesNamesThatLeaveTheFolder) {
-    for (const char* name : {"", "/x", "a/b", "a\\b", "\\x", "..", "../x", "a..b", "x.."})
-        EXPECT_TRUE(IsRefusedContentName(QString::fromUtf8(name))) << name;
-    for (const char* name : {"a.jpg", ".hidden", "Сундук 1.jpg", "a.b.c", "furie.mp3"})
-        EXPECT_FALSE(IsRefusedContentName(QString::fromUtf8(name))) << name;
+// Refused: names that leave the folder or name no file there, names longer than a file name may
+// be, and the client's own files (its settings, the temporary files of its atomic writes).
+TEST(ContentLine, RefusesNamesThatAreNoContentFile) {
+    const QString longest(int(kMaxContentNameBytes), u'a');
+    const QString cyrillic127(127, QChar(0x0416));  // two bytes each in UTF-8: 254
+    const struct {
+        QString Name;
+        bool Refused;
+    } cases[] = {
+        {QString(), true},
+        {QStringLiteral("/x"), true},
+        {QStringLiteral("a/b"), true},
+        {QStringLiteral("a\\b"), true},
+        {QStringLiteral("\\x"), true},
+        {QStringLiteral(".."), true},
+        {QStringLiteral("../x"), true},
+        {QStringLiteral("a..b"), true},
+        {QStringLiteral("x.."), true},
+        {QStringLiteral("."), true},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b.jpg"), true},
+        {QStringLiteral("a\rb.jpg"), true},
+        {QStringLiteral("a\nb.jpg"), true},
+        {QStringLiteral("a\tb.jpg"), true},
+        {QStringLiteral("\x01.jpg"), true},
+        {QStringLiteral("a.jpg\x1f"), true},
+        {longest + u'a', true},
+        {QString(10 * 1024 * 1024, u'a'), true},
+        {cyrillic127 + QChar(0x0416), true},  // 128 characters, 256 bytes
+        {QStringLiteral("Settings.ini"), true},
+        {QStringLiteral("settings.ini"), true},
+        {QStringLiteral("SETTINGS.INI"), true},
+        {QStringLiteral("Settings.ini.aB3xY9"), true},
+        {QStringLiteral("0.jpg.Qw12Er"), true},
+        {QStringLiteral("a.jpg"), false},
+        {QStringLiteral(".hidden"), false},
+        {QStringLiteral("Сундук 1.jpg"), false},
+        {QStringLiteral("a.b.c"), false},
+        {QStringLiteral("furie.mp3"), false},
+        {longest, false},
+        {cyrillic127, false},
+        {QStringLiteral("Settings.ini.bak"), false},
+        {QStringLiteral("MySettings.ini"), false},
+        {QStringLiteral("0.jpg.Qw12E"), false},
+        {QStringLiteral("0.jpg.Qw-2Er"), false},
+        {QStringLiteral(".Qw12Er"), false},
+        {QStringLiteral("a.jpg\x7f"), false},
+    };
+    for (const auto& c : cases) {
+        const std::string shown =
+            c.Name.left(40).toUtf8().toStdString() + " (" + std::to_string(c.Name.size()) + ")";
+        EXPECT_EQ(IsRefusedContentName(c.Name), c.Refused) << shown;
+    }
+}
+
+// A download may bring its listed size, twice that again and 64 MB more; sizes that are no
+// size give the 64 MB alone, absurd ones no overflow.
+TEST(ContentLine, DownloadLimitIsThreeTimesTheSizePlus64Mb) {
+    constexpr qint64 kMb = 1024 * 1024;
+    const struct {
+        double Listed;
+        qint64 Limit;
+    } cases[] = {
+        {0, 64 * kMb},
+        {-5, 64 * kMb},
+        {1, 67 * kMb},
+        {20, 124 * kMb},
+        {0.5, 65 * kMb + kMb / 2},
+        {0.001, 64 * kMb + 3145},  // 3 x 1048.576 bytes, cut
+        {1e300, qint64(1) << 62},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DownloadLimitBytes(c.Listed), c.Limit) << c.Listed;
 }
 
 TEST(ContentSize, DecimalPointLocaleAcceptsCommaAndPoint) {

@@ -7,7 +7,7 @@
 bool ParseFailRule(const QString& text, QString& name, FailMode& mode, QString& error) {
     const qsizetype eq = text.lastIndexOf(u'=');
     if (eq < 0) {
-        error = QStringLiteral("a fail rule is NAME=500, NAME=stall or NAME=ok: ") + text;
+        error = QStringLiteral("a fail rule is NAME=MODE (500, stall, endless, trickle or ok): ") + text;
         return false;
     }
     name = text.left(eq);
@@ -20,10 +20,14 @@ bool ParseFailRule(const QString& text, QString& name, FailMode& mode, QString& 
         mode = FailMode::Status500;
     } else if (how == QStringLiteral("stall")) {
         mode = FailMode::Stall;
+    } else if (how == QStringLiteral("endless")) {
+        mode = FailMode::Endless;
+    } else if (how == QStringLiteral("trickle")) {
+        mode = FailMode::Trickle;
     } else if (how == QStringLiteral("ok")) {
         mode = FailMode::None;
     } else {
-        error = QStringLiteral("a fail rule ends in =500, =stall or =ok: ") + text;
+        error = QStringLiteral("a fail rule ends in =500, =stall, =endless, =trickle or =ok: ") + text;
         return false;
     }
     return true;
@@ -35,6 +39,10 @@ QString FailModeText(FailMode mode) {
             return QStringLiteral("500");
         case FailMode::Stall:
             return QStringLiteral("stall");
+        case FailMode::Endless:
+            return QStringLiteral("endless");
+        case FailMode::Trickle:
+            return QStringLiteral("trickle");
         case FailMode::None:
             break;
     }

@@ -5,9 +5,13 @@
 #include <QHash>
 #include <QString>
 
-enum class FailMode { None, Status500, Stall };
+// Stall: half the body, then silence. Endless: a body without a length that never ends.
+// Trickle: the body one byte every kTrickleIntervalMs.
+enum class FailMode { None, Status500, Stall, Endless, Trickle };
+constexpr int kTrickleIntervalMs = 100;
 
-// "NAME=500", "NAME=stall" or "NAME=ok" (ok clears a rule); false with a reason otherwise.
+// "NAME=500", "NAME=stall", "NAME=endless", "NAME=trickle" or "NAME=ok" (ok clears a rule); false
+// with a reason otherwise.
 bool ParseFailRule(const QString& text, QString& name, FailMode& mode, QString& error);
 QString FailModeText(FailMode mode);
 

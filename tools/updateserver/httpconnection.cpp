@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 namespace {
@@ -58,6 +59,10 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const ServeConfig& config)
         ProcessRequests();
     });
     connect(FSocket, &QTcpSocket::bytesWritten, this, [this] { Pump(); });
+    if (auto* tls = qobject_cast<QSslSocket*>(FSocket))
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, [this] { Pump(); });
+    FTrickle.setInterval(kTrickleIntervalMs);
+    connect(&FTrickle, &QTimer::timeout, this, [this] { Trickle(); });
     connect(FSocket, &QTcpSocket::disconnected, this, [this] { OnDisconnected(); });
 }
 
@@ -87,6 +92,7 @@ void HttpConnection::Handle(const QByteArray& head) {
     FBusy = true;
     FHead = false;
     FStalled = false;
+    FEndless = false;
     FSent = 0;
     FToSend = 0;
     if (request.size() != 3 || !request[2].startsWith("HTTP/1.")) {
@@ -127,8 +133,7 @@ void HttpConnection::Route(const QByteArray& target) {
 
     const QString file = QDir(FConfig.ContentDir).filePath(name);
     if (!QFileInfo(file).isFile()) return SendStatus(404);
-    StartBody(file, name == kListName ? "text/plain; charset=utf-8" : "application/octet-stream",
-              fail == FailMode::Stall);
+    StartBody(file, name == kListName ? "text/plain; charset=utf-8" : "application/octet-stream", fail);
 }
 
 void HttpConnection::SendStatus(int status, const QByteArray& extraHeaders) {
@@ -142,7 +147,7 @@ void HttpConnection::SendStatus(int status, const QByteArray& extraHeaders) {
     Pump();
 }
 
-void HttpConnection::StartBody(const QString& path, const QByteArray& contentType, bool stall) {
+void HttpConnection::StartBody(const QString& path, const QByteArray& contentType, FailMode fail) {
     FFile.setFileName(path);
     if (!FFile.open(QIODevice::ReadOnly)) {
         ServerLog::Line(QStringLiteral("cannot open %1: %2").arg(path, FFile.errorString()));
@@ -150,11 +155,21 @@ void HttpConnection::StartBody(const QString& path, const QByteArray& contentTyp
     }
     FStatus = 200;
     const qint64 size = FFile.size();
-    FToSend = FHead ? 0 : stall ? size / 2 : size;
+    const bool stall = fail == FailMode::Stall;
+    FEndless = fail == FailMode::Endless && !FHead;
+    // Without a length the body ends only with the connection.
+    if (FEndless) FKeepAlive = false;
+    FToSend = FHead || FEndless ? 0 : stall ? size / 2 : size;
     FStalled = stall && !FHead;
-    QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
-                     "\r\nContent-Length: " + QByteArray::number(size) + "\r\n" +
-                     (FKeepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n") + "\r\n";
+    const QByteArray length =
+        FEndless ? QByteArray() : "Content-Length: " + QByteArray::number(size) + "\r\n";
+    const QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\n" + length +
+                           (FKeepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n") + "\r\n";
+    if (fail == FailMode::Trickle && FToSend > 0) {
+        FSocket->write(out);
+        FTrickle.start();
+        return;
+    }
     // The first chunk rides with the headers: a small file is one write.
     const QByteArray first = FFile.read(qMin(FToSend, kChunk));
     FToSend -= first.size();
@@ -163,9 +178,40 @@ void HttpConnection::StartBody(const QString& path, const QByteArray& contentTyp
     Pump();
 }
 
+qint64 HttpConnection::Pending() const {
+    // A TLS socket hands its bytes on to the encrypted side at once: count those too.
+    const auto* tls = qobject_cast<const QSslSocket*>(FSocket);
+    return FSocket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+}
+
+void HttpConnection::PumpEndless() {
+    // The same bytes over and over, at the speed the client takes them.
+    static const QByteArray chunk(kChunk, 'x');
+    while (Pending() < kHighWater) {
+        FSocket->write(chunk);
+        FSent += chunk.size();
+    }
+}
+
+void HttpConnection::Trickle() {
+    const QByteArray one = FFile.read(1);
+    if (one.isEmpty()) {
+        FTrickle.stop();
+        ServerLog::Line(QStringLiteral("cannot read %1").arg(FFile.fileName()));
+        FKeepAlive = false;
+        return Finish(QStringLiteral(" short"));
+    }
+    --FToSend;
+    ++FSent;
+    FSocket->write(one);
+    if (FToSend == 0) FTrickle.stop();  // the last byte's bytesWritten ends the answer
+}
+
 void HttpConnection::Pump() {
     if (!FBusy) return;
-    while (FToSend > 0 && FSocket->bytesToWrite() < kHighWater) {
+    if (FEndless) return PumpEndless();
+    if (FTrickle.isActive()) return;
+    while (FToSend > 0 && Pending() < kHighWater) {
         const QByteArray chunk = FFile.read(qMin(FToSend, kChunk));
         if (chunk.isEmpty()) {  // the file shrank under us: the promised length cannot be kept
             ServerLog::Line(QStringLiteral("cannot read %1").arg(FFile.fileName()));
@@ -207,6 +253,7 @@ void HttpConnection::Finish(const QString& outcome) {
 }
 
 void HttpConnection::OnDisconnected() {
+    FTrickle.stop();
     if (FBusy && FStatus != 0) ServerLog::Line(LogText(QStringLiteral(" aborted")));
     FBusy = true;  // nothing more on this connection
     FSocket->deleteLater();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class QTcpSocket;
 
@@ -26,8 +27,11 @@ private:
     void Handle(const QByteArray& head);
     void Route(const QByteArray& target);
     void SendStatus(int status, const QByteArray& extraHeaders = {});
-    void StartBody(const QString& path, const QByteArray& contentType, bool stall);
+    void StartBody(const QString& path, const QByteArray& contentType, FailMode fail);
     void Pump();
+    void PumpEndless();
+    qint64 Pending() const;  // bytes handed to the socket and not yet sent
+    void Trickle();
     void Finish(const QString& outcome = {});
     QString LogText(const QString& outcome) const;  // "request METHOD PATH -> STATUS BYTES..."
     void OnDisconnected();
@@ -41,6 +45,8 @@ private:
     bool FKeepAlive = true;
     bool FHead = false;
     bool FStalled = false;
+    bool FEndless = false;  // a body without a length, sent until the client goes
+    QTimer FTrickle;        // one byte of the body at each tick
     QString FLogHead;  // "METHOD PATH"
     int FStatus = 0;
     QFile FFile;
