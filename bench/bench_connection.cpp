@@ -1,10 +1,12 @@
 // The connection's costs on loopback: how long a command queued on the main thread takes to reach
 // the peer's socket, and the CPU an idle connected client burns (the 1 ms pump timer on the main
-// thread and the 1 ms connection loop). The peer is a plain QTcpServer in this process, on
-// 127.0.0.61 at the game port.
+// thread and the connection loop). The peer is a plain QTcpServer in this process, on 127.0.0.61
+// at the game port. Then the receive pump alone: a step while a long frame is still arriving, and
+// a frame taken from a short and from a long backlog.
 #include "form/form1.h"
 #include "screens/screens.h"
 #include "net/connection.h"
+#include "net/pump.h"
 #include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/timer.h"
@@ -163,7 +165,39 @@ void BM_IdleConnectedCpu(benchmark::State& state) {
     state.counters["cpu_percent_of_one_core"] = percent;
 }
 
+// One step while the server has sent the head of a frame of 2,000,000,000 characters and range(0)
+// characters of it: the step has nothing to cut.
+void BM_PumpStepOnIncompleteFrame(benchmark::State& state) {
+    TPumpState s;
+    s.ReceiveBuffer = QStringLiteral("KEY|8|2000000000|") + QString(state.range(0), u'x');
+    QString payload;
+    while (PumpStep(s, payload) != TPumpEvent::None) {
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(PumpStep(s, payload));
+}
+
+// Frames taken one per step from a backlog of range(0) short chat frames, as a flood leaves it.
+void BM_PumpFrameFromBacklog(benchmark::State& state) {
+    const QString frame = QStringLiteral("26|1|#MПривет всем, это флуд!");
+    const qsizetype frames = state.range(0);
+    TPumpState s;
+    s.ServerKey = 4;
+    QString payload;
+    for (auto _ : state) {
+        if (s.ReceiveBuffer.isEmpty()) {
+            state.PauseTiming();
+            s.ReceiveBuffer.reserve(frames * frame.size());
+            for (qsizetype i = 0; i < frames; ++i) s.ReceiveBuffer += frame;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(PumpStep(s, payload));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_CommandToWire)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 BENCHMARK(BM_IdleConnectedCpu)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PumpStepOnIncompleteFrame)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PumpFrameFromBacklog)->Arg(1000)->Arg(1000000);
 
 }  // namespace

@@ -55,7 +55,11 @@ void TForm1::OnConnected(TClientThread* Sender) {
 }
 
 void TForm1::OnData(TClientThread*, const QString& AData) {
-    Net::Pump.ReceiveBuffer += AData;
+    if (!Net::Pump.Append(AData)) {
+        Net::LastNetError = ReceiveOverrunMessage;
+        Net::CloseConnection();
+        return;
+    }
     Timer1->SetIdle(false);
 }
 
@@ -82,7 +86,8 @@ void TForm1::Timer1Timer(TObject*) {
     // prompt whose event loop runs this timer again.
     if (HandlingFrame) return;
     QString payload;
-    switch (PumpStep(Net::Pump, payload)) {
+    const TPumpEvent event = PumpStep(Net::Pump, payload);
+    switch (event) {
         case TPumpEvent::SuspiciousActivity:
             ShowLoginRefusal(QStringLiteral("errorsaad"));
             break;
@@ -95,8 +100,8 @@ void TForm1::Timer1Timer(TObject*) {
         default:
             break;
     }
-    // Nothing left to cut: the pump rests until the next received text wakes it.
-    if (Net::Pump.ReceiveBuffer.isEmpty()) Timer1->SetIdle(true);
+    // Nothing to cut until more text arrives: the pump rests until the next received text wakes it.
+    if (event == TPumpEvent::None || Net::Pump.ReceiveBuffer.isEmpty()) Timer1->SetIdle(true);
 }
 
 void TForm1::EnterToGame() {

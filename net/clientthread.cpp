@@ -30,8 +30,18 @@ std::vector<TConnectTarget> TClientThread::DefaultTargets() {
 }
 
 void TClientThread::SendData(const QString& s) {
-    QMutexLocker l(&SendLock());
-    FSendData += s;
+    {
+        QMutexLocker l(&SendLock());
+        if (FSendOverrun) return;
+        if (FSendData.size() + s.size() > FSendLimit) {
+            FSendOverrun = true;
+            FSendData = QString();
+        } else {
+            FSendData += s;
+        }
+    }
+    QMutexLocker l(&FClientLock);
+    if (FClient) FClient->Wake();
 }
 
 void TClientThread::CloseConnection() {
@@ -77,9 +87,11 @@ bool TClientThread::Connect() {
 }
 
 void TClientThread::Loop() {
+    // What was queued while connecting woke an earlier attempt's client, or none.
+    FClient->Wake();
     while (!Terminated()) {
-        TThread::Sleep(1);
-        if (FClient->WaitForData(10)) {
+        // Returns at once when SendData has woken it; else after the read time-out at the latest.
+        if (FClient->WaitForData()) {
             FData += FClient->ReadAllText();
             if (!FData.isEmpty()) {
                 if (!Synchronize([this] {
@@ -90,6 +102,7 @@ void TClientThread::Loop() {
             }
         }
         QMutexLocker l(&SendLock());
+        if (FSendOverrun) throw EIdSocketError(SendOverrunMessage);
         if (!FSendData.isEmpty()) {
             FClient->Write(FSendData);
             FSendData.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // The connection thread: owns the socket, tries the four targets in order, then loops handing
-// received text to the main thread and writing the queued frames. Every hand-over to the main
-// thread waits until the main thread has run it; the error comes before the disconnection.
+// received text to the main thread and writing the queued frames. The loop sleeps until input
+// arrives or SendData wakes it. Every hand-over to the main thread waits until the main thread has
+// run it; the error comes before the disconnection.
 #include "platform/exceptions.h"
 #include "platform/tcpclient.h"
 #include "platform/thread.h"
@@ -16,6 +17,9 @@ class TClientThread;
 // Guards every connection thread's send buffer; created once, never freed while the program runs.
 QMutex& SendLock();
 
+// The error that ends a connection whose send buffer outgrew its bound.
+inline const QString SendOverrunMessage = QStringLiteral("Сервер не принимает отправленные данные");
+
 struct TConnectTarget {
     QString Host;
     TIpVersion Version;
@@ -26,6 +30,7 @@ public:
     using TNotify = std::function<void(TClientThread* Sender)>;
     using TOnData = std::function<void(TClientThread* Sender, const QString& AData)>;
     using TOnError = std::function<void(TClientThread* Sender, const Exception& AException)>;
+    static constexpr qsizetype kMaxSendBuffer = 32 * 1024 * 1024;  // characters
 
     // Created suspended, as every TThread. Targets: host over IPv4, host over IPv6, the fixed IPv4
     // and IPv6 addresses (from the settings unless given).
@@ -35,8 +40,11 @@ public:
     void SetTargets(std::vector<TConnectTarget> targets) { FTargets = std::move(targets); }
     static std::vector<TConnectTarget> DefaultTargets();
 
-    // Under SendLock: appends to the send buffer; the loop writes it whole on its next pass.
+    // Under SendLock: appends to the send buffer and wakes the loop, which writes it whole. Text
+    // that would take the buffer past its bound is dropped with the rest, and the loop ends the
+    // connection with SendOverrunMessage.
     void SendData(const QString& s);
+    void SetSendLimit(qsizetype chars) { FSendLimit = chars; }  // before Start
     // From the main thread: closes the connection; the thread leaves its loop and reports its
     // disconnection once. A close of our own is not reported as the connection's error.
     void CloseConnection();
@@ -52,8 +60,10 @@ private:
     TcpClientFactory FFactory;
     std::vector<TConnectTarget> FTargets;
     QString FData;
-    QString FSendData;  // under SendLock
-    QMutex FClientLock;  // guards FClient's existence for CloseConnection
+    QString FSendData;          // under SendLock
+    bool FSendOverrun = false;  // under SendLock
+    qsizetype FSendLimit = kMaxSendBuffer;
+    QMutex FClientLock;  // guards FClient's existence for CloseConnection and SendData
     std::unique_ptr<ITcpClient> FClient;
     bool FClosing = false;  // under FClientLock
     bool Connect();

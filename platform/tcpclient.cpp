@@ -18,6 +18,12 @@ namespace {
 
 constexpr int kWriteTimeoutMs = 10000;
 
+void Signal(int eventFd) {
+    if (eventFd < 0) return;
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(eventFd, &one, sizeof one);
+}
+
 QString FamilyName(TIpVersion v) {
     return v == TIpVersion::V4 ? QStringLiteral("IPv4") : QStringLiteral("IPv6");
 }
@@ -51,11 +57,13 @@ std::unique_ptr<ITcpClient> CreateQtTcpClient() {
 
 // --- QtTcpClient ------------------------------------------------------------------------------
 
-QtTcpClient::QtTcpClient() : FWakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+QtTcpClient::QtTcpClient()
+    : FAbortFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), FWakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 QtTcpClient::~QtTcpClient() {
     FSocket.reset();
-    if (FWakeFd >= 0) ::close(FWakeFd);
+    for (int fd : {FAbortFd, FWakeFd})
+        if (fd >= 0) ::close(fd);
 }
 
 void QtTcpClient::ThrowIfAborted() const {
@@ -73,15 +81,26 @@ void QtTcpClient::ThrowSocketError() {
     throw EIdSocketError(message);
 }
 
-QtTcpClient::Ready QtTcpClient::Poll(bool forWrite, int ms) {
+QtTcpClient::Ready QtTcpClient::Poll(bool forWrite, int ms, bool wakeable) {
     ThrowIfAborted();
     QDeadlineTimer deadline(ms);
-    pollfd fds[2] = {{int(FSocket->socketDescriptor()), short(forWrite ? POLLOUT : POLLIN), 0},
-                     {FWakeFd, POLLIN, 0}};
+    pollfd fds[3] = {{int(FSocket->socketDescriptor()), short(forWrite ? POLLOUT : POLLIN), 0}};
+    nfds_t n = 1;
+    if (FAbortFd >= 0) fds[n++] = {FAbortFd, POLLIN, 0};
+    const nfds_t wake = n;
+    // Only a wait for data watches the wake-up; a write or a connect goes on through it.
+    if (wakeable && FWakeFd >= 0) fds[n++] = {FWakeFd, POLLIN, 0};
     for (;;) {
-        const int r = ::poll(fds, FWakeFd >= 0 ? 2 : 1, int(deadline.remainingTime()));
+        const int r = ::poll(fds, n, int(deadline.remainingTime()));
         ThrowIfAborted();
-        if (r > 0) return Ready::Yes;
+        if (r > 0) {
+            if (wake < n && fds[wake].revents) {
+                quint64 count;  // reading resets the counter: one wake-up, however many were given
+                [[maybe_unused]] const ssize_t got = ::read(FWakeFd, &count, sizeof count);
+                if (!fds[0].revents) return Ready::Woken;
+            }
+            return Ready::Yes;
+        }
         if (r == 0) return Ready::TimedOut;
         if (errno != EINTR) throw EIdSocketError(QString::fromLocal8Bit(strerror(errno)));
     }
@@ -124,7 +143,7 @@ bool QtTcpClient::WaitForData(int ms) {
     if (!Connected()) ThrowSocketError();
     QDeadlineTimer deadline(ms < 0 ? kReadTimeoutMs : ms);
     for (;;) {
-        if (Poll(false, int(deadline.remainingTime())) == Ready::TimedOut) return false;
+        if (Poll(false, int(deadline.remainingTime()), true) != Ready::Yes) return false;
         // Qt reports a reset like a clean close; the peer's reset is a failure, so look first.
         char probe;
         if (::recv(int(FSocket->socketDescriptor()), &probe, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
@@ -172,142 +191,7 @@ void QtTcpClient::ClearInput() {
 
 void QtTcpClient::Abort() {
     FAborted = true;
-    if (FWakeFd >= 0) {
-        const quint64 one = 1;
-        [[maybe_unused]] const ssize_t n = ::write(FWakeFd, &one, sizeof one);
-    }
+    Signal(FAbortFd);
 }
 
-// --- FakeTcpClient ----------------------------------------------------------------------------
-
-void FakeTcpClient::FailNextConnect(const QString& message, bool unresolved) {
-    QMutexLocker l(&FLock);
-    FOutcomes.push_back({false, message, unresolved});
-}
-
-void FakeTcpClient::SucceedNextConnect() {
-    QMutexLocker l(&FLock);
-    FOutcomes.push_back({true, {}, false});
-}
-
-void FakeTcpClient::PushInput(const QString& text) {
-    QMutexLocker l(&FLock);
-    FEvents.push_back({Event::Input, text});
-    FChanged.wakeAll();
-}
-
-void FakeTcpClient::PushGracefulClose() {
-    QMutexLocker l(&FLock);
-    FEvents.push_back({Event::Close, {}});
-    FChanged.wakeAll();
-}
-
-void FakeTcpClient::PushError(const QString& message) {
-    QMutexLocker l(&FLock);
-    FEvents.push_back({Event::Error, message});
-    FChanged.wakeAll();
-}
-
-QList<FakeTcpClient::Attempt> FakeTcpClient::Attempts() const {
-    QMutexLocker l(&FLock);
-    return FAttempts;
-}
-
-QString FakeTcpClient::Written() const {
-    QMutexLocker l(&FLock);
-    return FWrites.join(QString());
-}
-
-QStringList FakeTcpClient::Writes() const {
-    QMutexLocker l(&FLock);
-    return FWrites;
-}
-
-bool FakeTcpClient::WasDisconnected() const {
-    QMutexLocker l(&FLock);
-    return FDisconnected;
-}
-
-void FakeTcpClient::Connect(const QString& host, quint16 port, TIpVersion version) {
-    QMutexLocker l(&FLock);
-    if (FAborted) throw EIdClosedByUs(QStringLiteral("Connection closed by the client."));
-    FAttempts.append({host, port, version});
-    Outcome outcome{true, {}, false};
-    if (!FOutcomes.empty()) {
-        outcome = FOutcomes.front();
-        FOutcomes.pop_front();
-    }
-    if (!outcome.ok) {
-        if (outcome.unresolved) throw EIdResolveError(outcome.message);
-        throw EIdSocketError(outcome.message);
-    }
-    FConnected = true;
-}
-
-bool FakeTcpClient::Connected() const {
-    QMutexLocker l(&FLock);
-    return FConnected;
-}
-
-void FakeTcpClient::ThrowPendingEnd() {
-    const Event e = FEvents.front();
-    FEvents.pop_front();
-    FConnected = false;
-    if (e.kind == Event::Close)
-        throw EIdConnClosedGracefully(QStringLiteral("Connection Closed Gracefully."));
-    throw EIdSocketError(e.text);
-}
-
-bool FakeTcpClient::WaitForData(int ms) {
-    QMutexLocker l(&FLock);
-    QDeadlineTimer deadline(ms < 0 ? kReadTimeoutMs : ms);
-    for (;;) {
-        if (FAborted) throw EIdClosedByUs(QStringLiteral("Connection closed by the client."));
-        if (!FEvents.empty()) {
-            if (FEvents.front().kind == Event::Input) return true;
-            ThrowPendingEnd();
-        }
-        if (!FConnected) throw EIdSocketError(QStringLiteral("Not Connected."));
-        if (!FChanged.wait(&FLock, deadline)) return false;
-    }
-}
-
-QString FakeTcpClient::ReadAllText() {
-    QMutexLocker l(&FLock);
-    QString text;
-    while (!FEvents.empty() && FEvents.front().kind == Event::Input) {
-        text += FEvents.front().text;
-        FEvents.pop_front();
-    }
-    return text;
-}
-
-void FakeTcpClient::Write(const QString& text) {
-    QMutexLocker l(&FLock);
-    if (FAborted) throw EIdClosedByUs(QStringLiteral("Connection closed by the client."));
-    if (!FConnected) throw EIdSocketError(QStringLiteral("Not Connected."));
-    // What the wire would carry: unrepresentable characters become "?".
-    FWrites.append(Cp1251::Decode(Cp1251::Encode(text)));
-}
-
-void FakeTcpClient::Disconnect() {
-    QMutexLocker l(&FLock);
-    FConnected = false;
-    FDisconnected = true;
-}
-
-void FakeTcpClient::ClearInput() {
-    QMutexLocker l(&FLock);
-    std::erase_if(FEvents, [](const Event& e) { return e.kind == Event::Input; });
-}
-
-void FakeTcpClient::Abort() {
-    QMutexLocker l(&FLock);
-    FAborted = true;
-    FChanged.wakeAll();
-}
-
-bool FakeTcpClient::Aborted() const {
-    QMutexLocker l(&FLock);
-    return FAborted;
-}
+void QtTcpClient::Wake() { Signal(FWakeFd); }

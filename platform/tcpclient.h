@@ -1,7 +1,6 @@
 #pragma once
 // The game connection's TCP client: blocking calls made from the connection thread (no event
-// loop), Windows-1251 text both ways. QtTcpClient is the real one on QTcpSocket; FakeTcpClient
-// lets tests script connects, input and failures without a socket.
+// loop), Windows-1251 text both ways. QtTcpClient is the real one on QTcpSocket.
 //
 // Errors are exceptions whose ClassName() the caller compares:
 //   EIdConnClosedGracefully  the peer closed the connection cleanly;
@@ -10,14 +9,9 @@
 //   EIdClosedByUs            Abort() was called: the caller closed the connection itself.
 #include "platform/exceptions.h"
 
-#include <QByteArray>
-#include <QMutex>
 #include <QString>
-#include <QStringList>
-#include <QWaitCondition>
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -38,8 +32,8 @@ public:
     // Resolves host for that IP version only and connects within kConnectTimeoutMs.
     virtual void Connect(const QString& host, quint16 port, TIpVersion version) = 0;
     virtual bool Connected() const = 0;
-    // True when input is buffered or arrives within ms (negative: the read time-out). Raises when
-    // the connection has ended and nothing is left to read.
+    // True when input is buffered or arrives within ms (negative: the read time-out); false at
+    // once after a Wake. Raises when the connection has ended and nothing is left to read.
     virtual bool WaitForData(int ms = -1) = 0;
     // All buffered input, decoded from Windows-1251; empty when none.
     virtual QString ReadAllText() = 0;
@@ -52,6 +46,9 @@ public:
     // at once. The client stays aborted.
     virtual void Abort() = 0;
     virtual bool Aborted() const = 0;
+    // Thread-safe, from any thread: the current wait for data, or the next one, ends at once. Wakes
+    // given before a wait add up to one.
+    virtual void Wake() = 0;
 };
 
 using TcpClientFactory = std::function<std::unique_ptr<ITcpClient>()>;
@@ -73,70 +70,18 @@ public:
     void ClearInput() override;
     void Abort() override;
     bool Aborted() const override { return FAborted; }
+    void Wake() override;
 
 private:
-    enum class Ready { Yes, TimedOut };
-    // Waits until the socket is readable (or writable) or Abort() is called; raises EIdClosedByUs.
-    Ready Poll(bool forWrite, int ms);
+    enum class Ready { Yes, TimedOut, Woken };
+    // Waits until the socket is readable (or writable), Abort() is called (raises EIdClosedByUs)
+    // or, when wakeable, Wake() is called.
+    Ready Poll(bool forWrite, int ms, bool wakeable = false);
     void ThrowIfAborted() const;
     [[noreturn]] void ThrowSocketError();
 
     std::unique_ptr<QTcpSocket> FSocket;
-    int FWakeFd = -1;  // eventfd that Abort() signals
+    int FAbortFd = -1;  // eventfd that Abort() signals
+    int FWakeFd = -1;   // eventfd that Wake() signals; only waits for data watch it
     std::atomic<bool> FAborted{false};
-};
-
-// A scripted client. The test side (any thread) queues what the next connects do and what input
-// arrives; the client side records every connect attempt and everything written.
-class FakeTcpClient : public ITcpClient {
-public:
-    struct Attempt {
-        QString host;
-        quint16 port;
-        TIpVersion version;
-    };
-
-    // Test side. A connect with no queued outcome succeeds.
-    void FailNextConnect(const QString& message, bool unresolved = false);
-    void SucceedNextConnect();
-    void PushInput(const QString& text);
-    void PushGracefulClose();
-    void PushError(const QString& message);
-    QList<Attempt> Attempts() const;
-    QString Written() const;     // everything written so far
-    QStringList Writes() const;  // one entry per Write call
-    bool WasDisconnected() const;
-
-    // Client side.
-    void Connect(const QString& host, quint16 port, TIpVersion version) override;
-    bool Connected() const override;
-    bool WaitForData(int ms = -1) override;
-    QString ReadAllText() override;
-    void Write(const QString& text) override;
-    void Disconnect() override;
-    void ClearInput() override;
-    void Abort() override;
-    bool Aborted() const override;
-
-private:
-    struct Event {
-        enum Kind { Input, Close, Error } kind;
-        QString text;
-    };
-    struct Outcome {
-        bool ok;
-        QString message;
-        bool unresolved;
-    };
-    void ThrowPendingEnd();  // with FLock held: raises the queued close or error at the head
-
-    mutable QMutex FLock;
-    QWaitCondition FChanged;
-    std::deque<Outcome> FOutcomes;
-    std::deque<Event> FEvents;
-    QList<Attempt> FAttempts;
-    QStringList FWrites;
-    bool FConnected = false;
-    bool FDisconnected = false;
-    bool FAborted = false;
 };

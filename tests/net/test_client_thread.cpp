@@ -17,7 +17,8 @@ protected:
     QStringList Events;               // in the order the main thread saw them
     QString Received;
 
-    void Start(std::function<void(TClientThread*)> onConnected = {}) {
+    void Start(std::function<void(TClientThread*)> onConnected = {},
+               std::function<void(TClientThread*)> beforeStart = {}) {
         Thread = new TClientThread([f = Fake] { return std::make_unique<SharedFake>(f); });
         Thread->SetTargets({{QStringLiteral("game.invalid"), TIpVersion::V4},
                             {QStringLiteral("game.invalid"), TIpVersion::V6},
@@ -35,6 +36,7 @@ protected:
             Events << QStringLiteral("disconnected");
             Thread = nullptr;
         };
+        if (beforeStart) beforeStart(Thread);
         Thread->Start();
     }
     // After the disconnection report the body ends; any event it still sent has arrived then.
@@ -129,6 +131,74 @@ TEST_F(ClientThreadTest, FailureWhileConnectedReportsErrorThenDisconnection) {
         QCoreApplication::processEvents();
         EXPECT_EQ(Events, QStringList({QStringLiteral("connected"), want, QStringLiteral("disconnected")}));
     }
+}
+
+// The loop sleeps on the socket: with waits that never time out, only SendData's wake-up can make
+// it write, and input still reaches the main thread.
+TEST_F(ClientThreadTest, SendDataWakesTheSleepingLoop) {
+    Fake->SetEndlessWaits();
+    Start();
+    ASSERT_TRUE(WaitFor([this] { return Events.contains(QStringLiteral("connected")); }));
+    for (const QString& frame : {QStringLiteral("7|0|Ping|"), QStringLiteral("7|0|Pong|")}) {
+        Thread->SendData(frame);
+        ASSERT_TRUE(WaitFor([&] { return Fake->Written().endsWith(frame); })) << frame.toStdString();
+    }
+    Fake->PushInput(QStringLiteral("KEY|8|"));
+    ASSERT_TRUE(WaitFor([this] { return Received == QStringLiteral("KEY|8|"); }));
+}
+
+// Text queued before the connection is made, while an attempt's client came and went, is written
+// once connected although no wake-up reached the connected client.
+TEST_F(ClientThreadTest, TextQueuedBeforeConnectingIsWrittenOnceConnected) {
+    Fake->SetEndlessWaits();
+    Fake->FailNextConnect(QStringLiteral("Host not found"), true);
+    Start({}, [](TClientThread* t) { t->SendData(QStringLiteral("7|0|Early|")); });
+    ASSERT_TRUE(WaitFor([this] { return !Fake->Writes().isEmpty(); }));
+    EXPECT_EQ(Fake->Writes(), QStringList({QStringLiteral("7|0|Early|")}));
+}
+
+// A send buffer that would pass its bound ends the connection: nothing of it is written, one error
+// names the cause, then one disconnection; later text is dropped. Queued before the connection is
+// made or while connected, with text already waiting or without.
+TEST_F(ClientThreadTest, SendBufferPastItsBoundEndsTheConnection) {
+    struct Case {
+        const char* name;
+        bool whileConnected;
+        QStringList sends;
+    } cases[] = {
+        {"one text too long, before connecting", false, {QStringLiteral("12345678901")}},
+        {"queued texts add up, before connecting", false, {QStringLiteral("123456"), QStringLiteral("78901")}},
+        {"one text too long, connected", true, {QStringLiteral("12345678901")}},
+    };
+    for (const Case& c : cases) {
+        Fake = std::make_shared<FakeTcpClient>();
+        Fake->SetEndlessWaits();
+        Events.clear();
+        const auto send = [&c](TClientThread* t) {
+            for (const QString& s : c.sends) t->SendData(s);
+            t->SendData(QStringLiteral("x"));
+        };
+        Start(c.whileConnected ? std::function<void(TClientThread*)>(send) : nullptr, [&](TClientThread* t) {
+            t->SetSendLimit(10);
+            if (!c.whileConnected) send(t);
+        });
+        ASSERT_TRUE(WaitForEnd()) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Events, QStringList({QStringLiteral("connected"),
+                                       QStringLiteral("error EIdSocketError: ") + SendOverrunMessage,
+                                       QStringLiteral("disconnected")}))
+            << c.name;
+        EXPECT_EQ(Fake->Written(), QString()) << c.name;
+    }
+}
+
+// Up to the bound the text is written whole.
+TEST_F(ClientThreadTest, SendBufferUpToItsBoundIsWritten) {
+    Start([](TClientThread* t) { t->SendData(QStringLiteral("1234567890")); },
+          [](TClientThread* t) { t->SetSendLimit(10); });
+    ASSERT_TRUE(WaitFor([this] { return !Fake->Writes().isEmpty(); }));
+    EXPECT_EQ(Fake->Writes(), QStringList({QStringLiteral("1234567890")}));
+    EXPECT_EQ(Events, QStringList({QStringLiteral("connected")}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Windows-1251 text, the blocking TCP client against a local server, and the scripted fake.
 #include "platform/cp1251.h"
 #include "platform/tcpclient.h"
+#include "tests/support/fake_tcp_client.h"
 #include "tests/support/loopback.h"
 #include "tests/support/test_env.h"
 
@@ -49,6 +50,12 @@ public:
 
 private:
     std::unique_ptr<QThread> FThread;
+};
+
+// Ends the client's blocking calls when a check fails early, so that its worker can be joined.
+struct AbortOnExit {
+    QtTcpClient& client;
+    ~AbortOnExit() { client.Abort(); }
 };
 
 // A server on a free loopback address; accepted sockets are served by the test's event loop.
@@ -234,6 +241,45 @@ TEST_F(TcpClientTest, WaitForDataTimesOutQuietlyAndClearInputDrops) {
     EXPECT_EQ(afterClear, QString());
 }
 
+// Another thread's wake-up ends a wait for data at once and quietly. Wake-ups given before a wait
+// count as one: the wait after it waits for input again, and the connection carries on.
+TEST_F(TcpClientTest, WakeEndsOneWaitForData) {
+    ASSERT_TRUE(Listen());
+    QtTcpClient client;
+    std::atomic<int> phase{0};
+    bool woken = true, early = true, late = false;
+    QString received, endClass = QStringLiteral("unset");
+    Worker worker([&] {
+        endClass = RaisedClass([&] {
+            client.Connect(FAddress, kPort, TIpVersion::V4);
+            phase = 1;
+            woken = client.WaitForData(600000);
+            client.Wake();
+            client.Wake();
+            early = client.WaitForData(600000);
+            phase = 2;
+            late = client.WaitForData(600000);
+            received = client.ReadAllText();
+            client.Write(QStringLiteral("ok"));
+        });
+    });
+    const AbortOnExit guard{client};
+    QTcpSocket* peer = Accept();
+    ASSERT_NE(peer, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return phase.load() == 1; }));
+    client.Wake();
+    ASSERT_TRUE(WaitFor([&] { return phase.load() == 2; })) << "the wake-up did not end the wait";
+    peer->write("KEY|8|");
+    ASSERT_TRUE(worker.WaitDone());
+    EXPECT_EQ(endClass, QString());
+    EXPECT_FALSE(woken);
+    EXPECT_FALSE(early);
+    EXPECT_TRUE(late);
+    EXPECT_EQ(received, QStringLiteral("KEY|8|"));
+    ASSERT_TRUE(WaitFor([&] { return peer->bytesAvailable() >= 2; }));
+    EXPECT_EQ(peer->readAll(), QByteArray("ok"));
+}
+
 TEST_F(TcpClientTest, ConnectsOverIpv6) {
     if (!FServer.listen(QHostAddress(QStringLiteral("::1")), kPort))
         GTEST_SKIP() << "cannot listen on [::1]:" << kPort << ": " << FServer.errorString().toStdString();
@@ -278,17 +324,23 @@ TEST(FakeTcpClient, ScriptedConnectsInputAndEnd) {
     EXPECT_FALSE(fake.Connected());
 }
 
-TEST(FakeTcpClient, AbortWakesABlockedWait) {
-    FakeTcpClient fake;
-    fake.Connect(QStringLiteral("127.0.0.1"), kPort, TIpVersion::V4);
-    QString waitClass;
-    std::atomic<bool> started{false};
-    Worker worker([&] {
-        started = true;
-        waitClass = RaisedClass([&] { fake.WaitForData(600000); });
-    });
-    ASSERT_TRUE(WaitFor([&] { return started.load(); }));
-    fake.Abort();
-    ASSERT_TRUE(worker.WaitDone());
-    EXPECT_EQ(waitClass, QStringLiteral("EIdClosedByUs"));
+// A blocked wait ends on Abort with the close of our own, on Wake quietly.
+TEST(FakeTcpClient, AbortOrWakeEndsABlockedWait) {
+    for (const bool abort : {true, false}) {
+        FakeTcpClient fake;
+        fake.Connect(QStringLiteral("127.0.0.1"), kPort, TIpVersion::V4);
+        QString waitClass = QStringLiteral("unset");
+        std::atomic<bool> started{false};
+        Worker worker([&] {
+            started = true;
+            waitClass = RaisedClass([&] { fake.WaitForData(600000); });
+        });
+        ASSERT_TRUE(WaitFor([&] { return started.load(); }));
+        if (abort)
+            fake.Abort();
+        else
+            fake.Wake();
+        ASSERT_TRUE(worker.WaitDone());
+        EXPECT_EQ(waitClass, abort ? QStringLiteral("EIdClosedByUs") : QString()) << abort;
+    }
 }

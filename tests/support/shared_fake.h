@@ -1,7 +1,7 @@
 #pragma once
 // A TCP client for the connection thread that forwards to one scripted fake, so that every attempt
 // the thread makes plays the same script.
-#include "platform/tcpclient.h"
+#include "tests/support/fake_tcp_client.h"
 
 #include <memory>
 
@@ -19,6 +19,7 @@ public:
     void ClearInput() override { F->ClearInput(); }
     void Abort() override { F->Abort(); }
     bool Aborted() const override { return F->Aborted(); }
+    void Wake() override { F->Wake(); }
 
 private:
     std::shared_ptr<FakeTcpClient> F;
