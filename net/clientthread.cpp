@@ -4,6 +4,10 @@
 
 #include <QMutexLocker>
 
+namespace {
+constexpr int kIdleWaitMs = 60000;
+}  // namespace
+
 QMutex& SendLock() {
     static QMutex lock;
     return lock;
@@ -40,6 +44,12 @@ void TClientThread::SendData(const QString& s) {
             FSendData += s;
         }
     }
+    QMutexLocker l(&FClientLock);
+    if (FClient) FClient->Wake();
+}
+
+void TClientThread::Terminate() {
+    TThread::Terminate();
     QMutexLocker l(&FClientLock);
     if (FClient) FClient->Wake();
 }
@@ -90,8 +100,9 @@ void TClientThread::Loop() {
     // What was queued while connecting woke an earlier attempt's client, or none.
     FClient->Wake();
     while (!Terminated()) {
-        // Returns at once when SendData has woken it; else after the read time-out at the latest.
-        if (FClient->WaitForData()) {
+        // Sleeps until input arrives or SendData or Terminate wakes it: an idle connection costs
+        // nothing. The bound is only a backstop.
+        if (FClient->WaitForData(kIdleWaitMs)) {
             FData += FClient->ReadAllText();
             if (!FData.isEmpty()) {
                 if (!Synchronize([this] {

@@ -48,6 +48,8 @@ public:
     // From the main thread: closes the connection; the thread leaves its loop and reports its
     // disconnection once. A close of our own is not reported as the connection's error.
     void CloseConnection();
+    // Also wakes the loop, which otherwise sleeps until the socket or SendData wakes it.
+    void Terminate() override;
 
     TNotify OnConnected, OnDisconnected;
     TOnData OnData;

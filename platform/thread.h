@@ -18,7 +18,8 @@ public:
     TThread& operator=(const TThread&) = delete;
 
     void Start();
-    void Terminate() { FTerminated = true; }
+    // A thread whose body sleeps on something other than Terminated() wakes itself here.
+    virtual void Terminate() { FTerminated = true; }
     bool Terminated() const { return FTerminated; }
     bool Finished() const { return FFinished; }
     // Waits until the body has ended; false when the bound ran out first. Not for self-freeing threads.
