@@ -236,7 +236,7 @@ void TFloatAnimation::Stop() {
     ++FRun;
     FRunning = false;
     AnimationTicker::Unsubscribe(this);
-    // The stop value (the start value when inverse), as the original does, also after a reverse.
+    // The stop value (the start value when inverse), also after a reverse.
     FReversing = false;
     FTime = FDuration;
     std::weak_ptr<int> life = FLife;

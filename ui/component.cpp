@@ -72,7 +72,7 @@ void TComponent::Notification(TComponent*, TOperation) {}
 
 TFmxObject::~TFmxObject() {
     BeginDestroy();
-    // Children go with their parent, as in the original framework; owned ones first leave their owner.
+    // Children go with their parent; owned ones first leave their owner.
     while (!FChildren.empty()) {
         TFmxObject* child = FChildren.back();
         FChildren.pop_back();

@@ -1,5 +1,5 @@
 #pragma once
-// TControl: a QWidget that carries what the original framework's controls offer: float position
+// TControl: a QWidget that carries what the game's screens expect of a control: float position
 // and size, alignment with margins and padding, its own visibility flag, opacity painted by the
 // control, hit-testing, z-order as child order, and events as std::function.
 #include "ui/component.h"
@@ -218,6 +218,6 @@ struct TUpdateAllScope {
     TUpdateAllScope& operator=(const TUpdateAllScope&) = delete;
 };
 
-// Key code of the original framework for a Qt key.
+// The component layer's key code for a Qt key.
 quint16 VirtualKeyFromQt(int qtKey);
 TShiftState ShiftFromQt(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton);

@@ -65,7 +65,7 @@ public:
     void SetColumnCount(int n);
     void SetRowCount(int n);
 
-    // An explicit cell for a child (the original's ControlCollection item).
+    // An explicit cell for a child (an item of the control collection).
     void SetControlCell(TControl* child, int column, int row, int columnSpan = 1, int rowSpan = 1);
     void ClearControlCell(TControl* child);
     // Form files: "ChildName column row [columnSpan [rowSpan]]" per entry; the child is found by

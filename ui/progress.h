@@ -32,7 +32,7 @@ class TProgressBar : public TControl {
 
 class TAniIndicator : public TControl {
   public:
-    // Starts disabled, as the original: Enabled (TControl::SetEnabled) makes it spin.
+    // Starts disabled: Enabled (TControl::SetEnabled) makes it spin.
     explicit TAniIndicator(TComponent* AOwner);
     ~TAniIndicator() override;
     QString ClassName() const override { return QStringLiteral("TAniIndicator"); }

@@ -101,7 +101,7 @@ void PaintShape(QPainter& p, const QRectF& rect, const TBrush& fill, const TStro
 
 // ---------------------------------------------------------------------------------------------
 
-// The original framework's defaults: a light grey fill and a thin black outline.
+// The defaults: a light grey fill and a thin black outline.
 TRectangle::TRectangle(TComponent* AOwner) : TControl(AOwner), FFill(TBrushKind::Solid, 0xFFE0E0E0) {
     FFill.OnChanged = [this] { update(); };
     FStroke.OnChanged = [this] { update(); };

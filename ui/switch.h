@@ -1,6 +1,6 @@
 #pragma once
 // TSwitch: a drawn on/off toggle (gold when on). OnSwitch fires whenever IsChecked changes,
-// from code too, as the original framework did. TCheckBox: a box with a caption; OnChange fires
+// from code too. TCheckBox: a box with a caption; OnChange fires
 // whenever IsChecked changes. A click (or Click()) toggles either before OnClick runs.
 #include "ui/control.h"
 #include "ui/text.h"

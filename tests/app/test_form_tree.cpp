@@ -903,7 +903,7 @@ TEST_F(FormTree, TimersHaveTheirIntervalsAndStartStates) {
 }
 
 TEST_F(FormTree, TheFormHoldsAboutEighteenHundredFiftyComponents) {
-    // The original form had 1,852; unnamed captions and row layouts make up the part the game never
+    // The form's design has 1,852; unnamed captions and row layouts make up the part the game never
     // names. Far fewer means screens are missing, far more means runaway decoration.
     const int count = form->ComponentCount();
     EXPECT_GE(count, 1750);
