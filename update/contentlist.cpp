@@ -39,7 +39,7 @@ bool IsRefusedContentName(const QString& name) {
 qint64 DownloadLimitBytes(double listedMegabytes) {
     constexpr double kSlack = 64.0 * 1024 * 1024;
     const double listed = std::max(0.0, listedMegabytes) * 1024 * 1024;
-    const double limit = 3 * listed + kSlack;
+    const double limit = 2 * listed + kSlack;
     // Beyond 2^62 the limit is no limit at all; converting a larger double would overflow.
     constexpr double kCap = double(qint64(1) << 62);
     return limit < kCap ? qint64(limit) : qint64(1) << 62;

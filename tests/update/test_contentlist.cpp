@@ -107,7 +107,7 @@ TEST(ContentLine, RefusesNamesThatAreNoContentFile) {
 
 // A download may bring its listed size, twice that again and 64 MB more; sizes that are no
 // size give the 64 MB alone, absurd ones no overflow.
-TEST(ContentLine, DownloadLimitIsThreeTimesTheSizePlus64Mb) {
+TEST(ContentLine, DownloadLimitIsTwiceTheSizePlus64Mb) {
     constexpr qint64 kMb = 1024 * 1024;
     const struct {
         double Listed;
@@ -115,10 +115,10 @@ TEST(ContentLine, DownloadLimitIsThreeTimesTheSizePlus64Mb) {
     } cases[] = {
         {0, 64 * kMb},
         {-5, 64 * kMb},
-        {1, 67 * kMb},
-        {20, 124 * kMb},
-        {0.5, 65 * kMb + kMb / 2},
-        {0.001, 64 * kMb + 3145},  // 3 x 1048.576 bytes, cut
+        {1, 66 * kMb},
+        {20, 104 * kMb},
+        {0.5, 65 * kMb},
+        {0.001, 64 * kMb + 2097},  // 2 x 1048.576 bytes, cut
         {1e300, qint64(1) << 62},
     };
     for (const auto& c : cases) EXPECT_EQ(DownloadLimitBytes(c.Listed), c.Limit) << c.Listed;
