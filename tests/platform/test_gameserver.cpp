@@ -112,6 +112,56 @@ TEST_F(GameServerTest, ExpectationsMatchExactlyOrByPrefix) {
                                        QStringLiteral("11|-7|Chat|hi|")}));
 }
 
+// A reply rule answers each matching frame that arrives after the rule was reached, for as long as
+// the client stays; the frame is still there for the expectations.
+TEST_F(GameServerTest, ReplyRulesAnswerEveryLaterMatchingFrame) {
+    ASSERT_TRUE(Start(QStringLiteral("127.0.0.37"),
+                      "expect frame Start|\non frame Ping| send saad\non prefix Loc send raw A|\n"
+                      "on prefix Location| send raw B|\nexpect frame Location|2|\nsend raw C|\n"));
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.37"), kPort);
+    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    // Before the rules: not answered.
+    client.write(Frame(QStringLiteral("0|Ping|")) + Frame(QStringLiteral("0|Start|")));
+    ASSERT_TRUE(WaitFor([&] { return Received().size() == 2; }));
+    client.write(Frame(QStringLiteral("0|Ping|")) + Frame(QStringLiteral("0|Location|2|")) +
+                 Frame(QStringLiteral("0|Ping|x|")));
+    QByteArray got;
+    ReadAtLeast(client, 9, got);
+    EXPECT_EQ(got, QByteArray("SAAD|A|B|C|"));
+    // After the last step the rules still answer.
+    client.write(Frame(QStringLiteral("5|Location|0|")));
+    got.clear();
+    ReadAtLeast(client, 4, got);
+    EXPECT_EQ(got, QByteArray("A|B|"));
+    EXPECT_EQ(Received().size(), 6);
+}
+
+// A rule names one command and one send step.
+TEST_F(GameServerTest, BadReplyRulesAreRefusedWithTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"on greeting send saad\n", "on takes frame or prefix"},
+        {"on frame\n", "on frame needs a command"},
+        {"on prefix Location| wait 10\n", "on prefix Location| needs a send step"},
+        {"on frame Ping| send nothing\n", "send takes"},
+    };
+    for (const auto& [scenario, message] : cases) {
+        const QString path = FDir.filePath(QStringLiteral("rule.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("expect greeting\n") + scenario);
+        f.close();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(LocalGameServer::Program(), {QStringLiteral("--listen"), QStringLiteral("127.0.0.38"),
+                                             QStringLiteral("--scenario"), path});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 2) << scenario;
+        const QString out = QString::fromUtf8(p.readAll());
+        EXPECT_TRUE(out.contains(QStringLiteral(":2: ") + QLatin1String(message))) << out.toStdString();
+    }
+}
+
 TEST_F(GameServerTest, LengthThatIsNoNumberIsLoggedAndDropped) {
     ASSERT_TRUE(Start(QStringLiteral("127.0.0.34"), "expect greeting\n"));
     QTcpSocket client;
