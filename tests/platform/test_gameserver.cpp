@@ -31,6 +31,11 @@ protected:
         f.close();
         return FServer.Start(address, path);
     }
+    // Connects to the server on address; true once connected.
+    static bool Connect(QTcpSocket& client, const QString& address) {
+        client.connectToHost(address, kPort);
+        return WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; });
+    }
     QString Log() const { return FServer.Log(); }
     QStringList Received() const { return FServer.Received(); }
     // Reads from the socket until it holds at least n bytes or is closed.
@@ -55,8 +60,7 @@ TEST_F(GameServerTest, DemoScenarioAnswersTheLogin) {
     ASSERT_TRUE(Start(QStringLiteral("127.0.0.31"), demo.readAll()));
 
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.31"), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client, QStringLiteral("127.0.0.31")));
     const QString login = QStringLiteral("0|Login||1.0.2|Вася|p=;|");
     client.write(QByteArray("15|Platform|MacOS|") + Frame(login));
 
@@ -99,8 +103,7 @@ TEST_F(GameServerTest, ExpectationsMatchExactlyOrByPrefix) {
                       "timeout 300\nexpect frame Ping|\nsend key 2\nexpect prefix Chat|\nsend saad\nexpect "
                       "frame Never|\n"));
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.33"), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client, QStringLiteral("127.0.0.33")));
     client.write(Frame(QStringLiteral("0|Ping|x|")) + Frame(QStringLiteral("0|Ping|")) +
                  Frame(QStringLiteral("-7|Chat|hi|")));
     QByteArray got;
@@ -119,8 +122,7 @@ TEST_F(GameServerTest, ReplyRulesAnswerEveryLaterMatchingFrame) {
                       "expect frame Start|\non frame Ping| send saad\non prefix Loc send raw A|\n"
                       "on prefix Location| send raw B|\nexpect frame Location|2|\nsend raw C|\n"));
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.37"), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client, QStringLiteral("127.0.0.37")));
     // Before the rules: not answered.
     client.write(Frame(QStringLiteral("0|Ping|")) + Frame(QStringLiteral("0|Start|")));
     ASSERT_TRUE(WaitFor([&] { return Received().size() == 2; }));
@@ -165,8 +167,7 @@ TEST_F(GameServerTest, BadReplyRulesAreRefusedWithTheirLine) {
 TEST_F(GameServerTest, LengthThatIsNoNumberIsLoggedAndDropped) {
     ASSERT_TRUE(Start(QStringLiteral("127.0.0.34"), "expect greeting\n"));
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.34"), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client, QStringLiteral("127.0.0.34")));
     client.write("abc|Platform|\r\n");
     ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(Log().contains(QStringLiteral("bad abc|Platform|\\r\\n")));
@@ -203,8 +204,7 @@ TEST_F(GameServerTest, BadScenarioIsRefusedWithItsLine) {
 TEST_F(GameServerTest, SigtermStopsCleanly) {
     ASSERT_TRUE(Start(QStringLiteral("127.0.0.36"), "expect greeting\n"));
     QTcpSocket client;
-    client.connectToHost(QStringLiteral("127.0.0.36"), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client, QStringLiteral("127.0.0.36")));
     FServer.Process().terminate();
     ASSERT_TRUE(FServer.Process().waitForFinished(10000));
     EXPECT_EQ(FServer.Process().exitStatus(), QProcess::NormalExit);
