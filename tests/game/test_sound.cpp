@@ -3,10 +3,10 @@
 #include "media/audiomanager.h"
 #include "platform/sound.h"
 #include "tests/support/test_env.h"
+#include "tests/support/wav.h"
 
 #include <gtest/gtest.h>
 #include <QByteArray>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,19 +21,7 @@ constexpr int kPlayerEndsMs = 20000;
 // A short mono 16-bit PCM WAV: a 440 Hz tone of about a tenth of a second.
 QByteArray ShortWav() {
     constexpr quint32 rate = 8000;
-    constexpr quint32 samples = 800;
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataBytes = samples * 2;
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (quint32 i = 0; i < samples; ++i) out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
-    return data;
+    return PcmWav(rate, 800, [](quint32 i) { return qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)); });
 }
 
 class OneShotSound : public testing::Test {
