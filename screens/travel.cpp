@@ -208,7 +208,9 @@ std::vector<TAction*> TravelActions(TForm1& f) {
     return out;
 }
 
-// The bag over the current area; the player stays where he is.
+// The bag over the current area; the player stays where he is. The settings screen lies above
+// the bag, so it closes first.
 void TForm1::GoToInventoryExecute(TObject*) {
+    Settings->SetVisible(false);
     Inventory->SetVisible(true);
 }

@@ -296,4 +296,16 @@ TEST_F(Travel, AMissingPictureEndsTheActionAtItsStep) {
     }
 }
 
+// The settings screen lies above the bag: asked for from there, the bag would open unseen.
+TEST_F(Travel, TheBagOpensOverTheSettingsScreen) {
+    form->GoToVillage->Execute();
+    form->GoToSettings->Execute();
+    CommandSink sent;
+    form->GoToInventory->Execute();
+    EXPECT_TRUE(form->Inventory->Visible());
+    EXPECT_FALSE(form->Settings->Visible());
+    EXPECT_EQ(VisibleScreens(), QStringList({QStringLiteral("Village"), QStringLiteral("Inventory")}));
+    EXPECT_EQ(sent.Take(), QStringList()) << "the player stays where he is";
+}
+
 }  // namespace
