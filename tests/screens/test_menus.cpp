@@ -15,6 +15,7 @@
 #include "ui/shapes.h"
 #include "ui/switch.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <utility>
@@ -245,6 +246,13 @@ TEST_F(Menus, EveryButtonDoesWhatItsRowSays) {
 
 TEST_F(Menus, ASubPanelSlidesDownFromAboveAndStopsAtTheTop) {
     TFloatAnimation* slide = form->FloatAnimation1;
+    int finished = 0;
+    slide->OnFinish = [&](TObject*) { ++finished; };
+    const auto forget = qScopeGuard([slide] { slide->OnFinish = nullptr; });
+    auto ends = [&] {
+        const int before = finished;
+        return WaitFor([&] { return finished > before; }, 3000);
+    };
     auto opens = [&](TControl* button, TPanel* panel) {
         button->Click();
         EXPECT_EQ(VisibleSubPanels(), QStringList{panel->Name()});
@@ -256,12 +264,12 @@ TEST_F(Menus, ASubPanelSlidesDownFromAboveAndStopsAtTheTop) {
         EXPECT_EQ(panel->Y(), -panel->Height()) << "it starts just above the list";
     };
     opens(form->Button11, form->Panel2);
-    ASSERT_TRUE(WaitFor([&] { return !slide->Running(); }, 3000));
+    ASSERT_TRUE(ends());
     EXPECT_EQ(form->Panel2->Y(), 0);
     // Another group, during the slide: the open one goes at once and the new one starts above.
     opens(form->Button18, form->Panel4);
     // "Назад": the root at once, no slide; the drawer stays open.
-    ASSERT_TRUE(WaitFor([&] { return !slide->Running(); }, 3000));
+    ASSERT_TRUE(ends());
     form->Button186->Click();
     EXPECT_EQ(VisibleSubPanels(), QStringList{QStringLiteral("Panel1")});
     EXPECT_FALSE(slide->Running());
@@ -269,7 +277,7 @@ TEST_F(Menus, ASubPanelSlidesDownFromAboveAndStopsAtTheTop) {
     EXPECT_TRUE(form->LeftMenu->IsShowed());
     // The same group again slides in again from above.
     opens(form->Button11, form->Panel2);
-    ASSERT_TRUE(WaitFor([&] { return !slide->Running(); }, 3000));
+    ASSERT_TRUE(ends());
     EXPECT_EQ(form->Panel2->Y(), 0);
 }
 
