@@ -71,6 +71,19 @@ public:
 
     // Closes the right side menu, then the left one, where open.
     void CloseSideMenus();
+
+    // Of the layouts directly inside parent, shows screen and hides every other; the overlays of
+    // the main view never change. The target panel is hidden afterwards.
+    void ShowScreen(TLayout* parent, TLayout* screen);
+
+    // The side menus: a sub-panel of the travel tree slid in, the region music, "Назад".
+    void OpenMenuPanel(TPanel* panel);
+    // Stops the music and plays the file of the data folder, silent while the music switch is off.
+    void StartMusic(const QString& file);
+    void Button186Click(TObject* Sender);
+
+    // The bag over the current area.
+    void GoToInventoryExecute(TObject* Sender);
 };
 
 extern TForm1* Form1;

@@ -27,21 +27,45 @@ QString Registration(const QString& login, int classNumber, const QString& passw
     return Join(u"CREATEACCOUNTFROMSITE", {login, QString::number(classNumber), password, email, inviter});
 }
 
-QString BoolToVolume(bool on) { return on ? QStringLiteral("10") : QStringLiteral("0"); }
-QString BoolToFlag(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
+QString BoolToVolume(bool on) {
+    return on ? QStringLiteral("10") : QStringLiteral("0");
+}
+QString BoolToFlag(bool on) {
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
 
 QString Settings(const TSettingsLine& s) {
     const QString none;
-    return Join(u"Settings", {BoolToVolume(s.Music), BoolToVolume(s.Sounds), none, none, BoolToFlag(s.RefuseGroups),
-                              none, BoolToFlag(s.NoAnimation), BoolToFlag(s.RefuseTrades), none, none, none});
+    return Join(u"Settings",
+                {BoolToVolume(s.Music), BoolToVolume(s.Sounds), none, none, BoolToFlag(s.RefuseGroups), none,
+                 BoolToFlag(s.NoAnimation), BoolToFlag(s.RefuseTrades), none, none, none});
 }
 
-QString ExitTrade() { return Join(u"ExitTrade"); }
-QString TradeStart(const QString& nick) { return Join(u"TradeStart", {nick}); }
-QString EnterToGroup(const QString& inviter) { return Join(u"EnterToGroup", {inviter}); }
-QString GetQuestDescription(const QString& quest) { return Join(u"GetQuestDescription", {quest}); }
-QString EnterCount(const QString& prefix) { return prefix + Join(u"ENTERCOUNT"); }
-QString ChangeNick(const QString& slot, const QString& nick) { return Join(u"ChangeNick", {slot, nick}); }
+QString Location(const TLocation& where) {
+    QString out = QStringLiteral("Location|");
+    for (int i = 0; i < where.Count; ++i)
+        out += QString::number(where.Numbers[static_cast<size_t>(i)]) + u'|';
+    return out;
+}
+
+QString ExitTrade() {
+    return Join(u"ExitTrade");
+}
+QString TradeStart(const QString& nick) {
+    return Join(u"TradeStart", {nick});
+}
+QString EnterToGroup(const QString& inviter) {
+    return Join(u"EnterToGroup", {inviter});
+}
+QString GetQuestDescription(const QString& quest) {
+    return Join(u"GetQuestDescription", {quest});
+}
+QString EnterCount(const QString& prefix) {
+    return prefix + Join(u"ENTERCOUNT");
+}
+QString ChangeNick(const QString& slot, const QString& nick) {
+    return Join(u"ChangeNick", {slot, nick});
+}
 QString ChangeClass(const QString& slot, const QString& classNumber) {
     return Join(u"ChangeClass", {slot, classNumber});
 }

@@ -4,6 +4,7 @@
 // Chat lines (a channel prefix followed by the text) are the one shape without bars.
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -30,6 +31,19 @@ struct TSettingsLine {
     bool RefuseTrades = false;
 };
 QString Settings(const TSettingsLine& s);
+
+// A place in the world as "Location|" gives it: the region, then up to three numbers (the place
+// within the region, then its level or part). Written as {4, 0, 1}; more than four do not compile.
+struct TLocation {
+    static constexpr int kMaxNumbers = 4;
+    std::array<int, kMaxNumbers> Numbers{};
+    int Count = 0;
+    constexpr TLocation(std::initializer_list<int> numbers) {
+        if (numbers.size() < 1 || numbers.size() > kMaxNumbers) throw "a location has one to four numbers";
+        for (int n : numbers) Numbers[static_cast<size_t>(Count++)] = n;
+    }
+};
+QString Location(const TLocation& where);
 
 QString ExitTrade();
 QString TradeStart(const QString& nick);

@@ -6,4 +6,6 @@ void BindScreens(TForm1& form) {
     BindGameForm(form);
     BindLoginScreens(form);
     BindSettingsScreen(form);
+    BindTravelScreens(form);
+    BindMenuScreens(form);
 }

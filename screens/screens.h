@@ -1,9 +1,17 @@
 #pragma once
 // The player's actions: each screen family binds its own handlers; BindScreens binds them all,
 // with the game logic's, to a newly created main form.
+#include <vector>
+
+class TAction;
 class TForm1;
 
 void BindLoginScreens(TForm1& form);
 void BindSettingsScreen(TForm1& form);
+void BindTravelScreens(TForm1& form);
+void BindMenuScreens(TForm1& form);
+
+// The actions that take the player somewhere: the village screens, the 81 locations, the bag.
+std::vector<TAction*> TravelActions(TForm1& form);
 
 void BindScreens(TForm1& form);

@@ -161,6 +161,10 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         {{"--size", "0x10"}, "--size"},
         {{"--data", missing}, "no such folder"},
         {{"--bogus"}, "--bogus"},
+        {{"--action", "Timer4"}, "not a TAction"},
+        // The content folder is empty: the trip stops at its background.
+        {{"--action", "GoToLesGremlinov"}, "LesGremlinov.jpg"},
+        {{"--menu", "Button5"}, "not a TPanel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -192,6 +196,14 @@ TEST_F(ShootTool, OptionsChangeWhatThePictureShows) {
         {"--open slides the drawer in",
          {"--show", "MainMenu"},
          {"--show", "MainMenu", "--open", "LeftMenu"},
+         false},
+        {"--menu opens a sub-panel of the travel tree",
+         {"--show", "MainMenu", "--open", "LeftMenu"},
+         {"--show", "MainMenu", "--menu", "Panel2", "--open", "LeftMenu"},
+         false},
+        {"--action runs a trip",
+         {"--show", "MainMenu"},
+         {"--show", "MainMenu", "--action", "GoToHran"},
          false},
         {"--load fills the picture",
          {"--show", "LesGremlinov"},

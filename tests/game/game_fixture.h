@@ -4,10 +4,13 @@
 #include "form/form1.h"
 #include "game/lifecycle.h"
 #include "game/state.h"
+#include "net/connection.h"
 #include "platform/urlopener.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/application.h"
+#include "ui/edit.h"
 #include "ui/memo.h"
 #include "ui/shapes.h"
 #include "ui/timer.h"
@@ -31,6 +34,25 @@ protected:
         for (TComponent* c : form->ComponentList())
             if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
     }
+    // Closes a connection the test opened and stops the timers that its events started; true once
+    // the connection thread is gone.
+    static bool EndConnection() {
+        Net::CloseConnection();
+        const bool gone = WaitFor([] { return Net::ClientThread == nullptr; });
+        form->Timer1->SetEnabled(false);
+        form->Timer2->SetEnabled(false);
+        return gone;
+    }
+    // Starts the local game server on address with the shipped scenario and logs in to it as a
+    // player; true once the server has the greeting and the login line.
+    static bool LogInTo(LocalGameServer& server, const char* scenario) {
+        if (!server.Start(LocalGameServer::Scenario(scenario))) return false;
+        PointClientAt(server.Address());
+        form->Edit1->SetText(QStringLiteral("Игрок"));
+        form->Edit2->SetText(QStringLiteral("секрет"));
+        form->StartConnection();
+        return WaitFor([&] { return server.Received().size() >= 2; });
+    }
     static void TearDownTestSuite() {
         delete form;
         form = nullptr;
@@ -46,8 +68,8 @@ protected:
             Opened << address;
             return true;
         });
-        for (TMemo* m : {form->GlobalChatMemo, form->TradeChatMemo, form->GroupChatMemo, form->PersonalChatMemo,
-                         form->SystemChatMemo})
+        for (TMemo* m : {form->GlobalChatMemo, form->TradeChatMemo, form->GroupChatMemo,
+                         form->PersonalChatMemo, form->SystemChatMemo})
             m->Lines().Clear();
         form->Areyousure->SetVisible(false);
         form->BackGround->SetVisible(false);
@@ -63,6 +85,6 @@ protected:
 
     static inline TForm1* form = nullptr;
     static inline QStringList ActionsRun;  // names of the recording actions, in the order run
-    QStringList Reported;  // texts that reached the default error report
-    QStringList Opened;    // addresses handed to the URL opener
+    QStringList Reported;                  // texts that reached the default error report
+    QStringList Opened;                    // addresses handed to the URL opener
 };

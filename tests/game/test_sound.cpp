@@ -3,11 +3,11 @@
 #include "media/audiomanager.h"
 #include "platform/sound.h"
 #include "tests/support/test_env.h"
+#include "tests/support/wav.h"
 
 #include <gtest/gtest.h>
 #include <QAudioOutput>
 #include <QByteArray>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QMediaPlayer>
@@ -25,19 +25,8 @@ constexpr int kPlayerEndsMs = 20000;
 // A mono 16-bit PCM WAV at 8 kHz: a 440 Hz tone, or silence.
 QByteArray Wav(quint32 samples, bool tone) {
     constexpr quint32 rate = 8000;
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    const quint32 dataBytes = samples * 2;
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (quint32 i = 0; i < samples; ++i)
-        out << qint16(tone ? 8000 * std::sin(2 * M_PI * 440 * i / rate) : 0);
-    return data;
+    return PcmWav(rate, samples,
+                  [tone](quint32 i) { return tone ? qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)) : qint16(0); });
 }
 
 // About a tenth of a second.

@@ -16,7 +16,9 @@ struct CommandCase {
 
 class CommandText : public testing::TestWithParam<CommandCase> {};
 
-TEST_P(CommandText, IsExact) { EXPECT_EQ(GetParam().built, GetParam().expected); }
+TEST_P(CommandText, IsExact) {
+    EXPECT_EQ(GetParam().built, GetParam().expected);
+}
 
 const TSettingsLine kAllOn{true, true, true, true, true};
 const TSettingsLine kAllOff{};
@@ -40,16 +42,24 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SettingsAllOn", Settings(kAllOn), QStringLiteral("Settings|10|10|||-1||-1|-1||||")},
         CommandCase{"SettingsAllOff", Settings(kAllOff), QStringLiteral("Settings|0|0|||0||0|0||||")},
         CommandCase{"SettingsEachField",
-                    Settings({.Music = true, .Sounds = false, .RefuseGroups = false, .NoAnimation = true,
+                    Settings({.Music = true,
+                              .Sounds = false,
+                              .RefuseGroups = false,
+                              .NoAnimation = true,
                               .RefuseTrades = false}),
                     QStringLiteral("Settings|10|0|||0||-1|0||||")},
         CommandCase{"SettingsTradesOnly", Settings({.RefuseTrades = true}),
                     QStringLiteral("Settings|0|0|||0||0|-1||||")},
         CommandCase{"SettingsGroupsOnly", Settings({.RefuseGroups = true}),
                     QStringLiteral("Settings|0|0|||-1||0|0||||")},
+        CommandCase{"LocationRegionOnly", Location({2}), QStringLiteral("Location|2|")},
+        // A 0 place is sent, not dropped: the server tells it from the region alone.
+        CommandCase{"LocationZeroPlace", Location({4, 0, 1}), QStringLiteral("Location|4|0|1|")},
+        CommandCase{"LocationFourNumbers", Location({3, 5, 2, 1}), QStringLiteral("Location|3|5|2|1|")},
         CommandCase{"ExitTrade", ExitTrade(), QStringLiteral("ExitTrade|")},
         CommandCase{"TradeStart", TradeStart(QStringLiteral("Гость")), QStringLiteral("TradeStart|Гость|")},
-        CommandCase{"EnterToGroup", EnterToGroup(QStringLiteral("Лидер")), QStringLiteral("EnterToGroup|Лидер|")},
+        CommandCase{"EnterToGroup", EnterToGroup(QStringLiteral("Лидер")),
+                    QStringLiteral("EnterToGroup|Лидер|")},
         CommandCase{"GetQuestDescription", GetQuestDescription(QStringLiteral("Волки")),
                     QStringLiteral("GetQuestDescription|Волки|")},
         CommandCase{"EnterCountWithPrefix", EnterCount(QStringLiteral("Buy|7|")),

@@ -35,6 +35,11 @@ protected:
         return FServer.Start(path);
     }
     QString Address() const { return FServer.Address(); }
+    // Connects to the server; true once connected.
+    bool Connect(QTcpSocket& client) const {
+        client.connectToHost(Address(), kPort);
+        return WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; });
+    }
     QString Log() const { return FServer.Log(); }
     QStringList Received() const { return FServer.Received(); }
     // Reads from the socket until it holds at least n bytes or is closed.
@@ -59,8 +64,7 @@ TEST_F(GameServerTest, DemoScenarioAnswersTheLogin) {
     ASSERT_TRUE(Start(demo.readAll()));
 
     QTcpSocket client;
-    client.connectToHost(Address(), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client));
     const QString login = QStringLiteral("0|Login||1.0.2|Вася|p=;|");
     client.write(QByteArray("15|Platform|MacOS|") + Frame(login));
 
@@ -102,8 +106,7 @@ TEST_F(GameServerTest, ExpectationsMatchExactlyOrByPrefix) {
         Start("timeout 300\nexpect frame Ping|\nsend key 2\nexpect prefix Chat|\nsend saad\nexpect "
               "frame Never|\n"));
     QTcpSocket client;
-    client.connectToHost(Address(), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client));
     client.write(Frame(QStringLiteral("0|Ping|x|")) + Frame(QStringLiteral("0|Ping|")) +
                  Frame(QStringLiteral("-7|Chat|hi|")));
     QByteArray got;
@@ -115,11 +118,58 @@ TEST_F(GameServerTest, ExpectationsMatchExactlyOrByPrefix) {
                                        QStringLiteral("11|-7|Chat|hi|")}));
 }
 
+// A reply rule answers each matching frame that arrives after the rule was reached, for as long as
+// the client stays; the frame is still there for the expectations.
+TEST_F(GameServerTest, ReplyRulesAnswerEveryLaterMatchingFrame) {
+    ASSERT_TRUE(Start("expect frame Start|\non frame Ping| send saad\non prefix Loc send raw A|\n"
+                      "on prefix Location| send raw B|\nexpect frame Location|2|\nsend raw C|\n"));
+    QTcpSocket client;
+    ASSERT_TRUE(Connect(client));
+    // Before the rules: not answered.
+    client.write(Frame(QStringLiteral("0|Ping|")) + Frame(QStringLiteral("0|Start|")));
+    ASSERT_TRUE(WaitFor([&] { return Received().size() == 2; }));
+    client.write(Frame(QStringLiteral("0|Ping|")) + Frame(QStringLiteral("0|Location|2|")) +
+                 Frame(QStringLiteral("0|Ping|x|")));
+    QByteArray got;
+    ReadAtLeast(client, 9, got);
+    EXPECT_EQ(got, QByteArray("SAAD|A|B|C|"));
+    // After the last step the rules still answer.
+    client.write(Frame(QStringLiteral("5|Location|0|")));
+    got.clear();
+    ReadAtLeast(client, 4, got);
+    EXPECT_EQ(got, QByteArray("A|B|"));
+    EXPECT_EQ(Received().size(), 6);
+}
+
+// A rule names one command and one send step.
+TEST_F(GameServerTest, BadReplyRulesAreRefusedWithTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"on greeting send saad\n", "on takes frame or prefix"},
+        {"on frame\n", "on frame needs a command"},
+        {"on prefix Location| wait 10\n", "on prefix Location| needs a send step"},
+        {"on frame Ping| send nothing\n", "send takes"},
+    };
+    for (const auto& [scenario, message] : cases) {
+        const QString path = FDir.filePath(QStringLiteral("rule.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("expect greeting\n") + scenario);
+        f.close();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(LocalGameServer::Program(), {QStringLiteral("--listen"), QStringLiteral("127.0.0.38"),
+                                             QStringLiteral("--scenario"), path});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 2) << scenario;
+        const QString out = QString::fromUtf8(p.readAll());
+        EXPECT_TRUE(out.contains(QStringLiteral(":2: ") + QLatin1String(message))) << out.toStdString();
+    }
+}
+
 TEST_F(GameServerTest, LengthThatIsNoNumberIsLoggedAndDropped) {
     ASSERT_TRUE(Start("expect greeting\n"));
     QTcpSocket client;
-    client.connectToHost(Address(), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client));
     client.write("abc|Platform|\r\n");
     ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(Log().contains(QStringLiteral("bad abc|Platform|\\r\\n")));
@@ -156,8 +206,7 @@ TEST_F(GameServerTest, BadScenarioIsRefusedWithItsLine) {
 TEST_F(GameServerTest, SigtermStopsCleanly) {
     ASSERT_TRUE(Start("expect greeting\n"));
     QTcpSocket client;
-    client.connectToHost(Address(), kPort);
-    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(Connect(client));
     FServer.Process().terminate();
     ASSERT_TRUE(FServer.Process().waitForFinished(10000));
     EXPECT_EQ(FServer.Process().exitStatus(), QProcess::NormalExit);

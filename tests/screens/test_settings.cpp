@@ -2,18 +2,19 @@
 // change, their local effects on music and sounds, and the side-menu buttons switch that stays
 // in Settings.ini.
 #include "form/form1.h"
-#include "screens/screens.h"
 #include "game/savedlogin.h"
 #include "game/state.h"
 #include "media/audiomanager.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/inifile.h"
+#include "screens/screens.h"
 #include "tests/game/game_fixture.h"
-#include "tests/support/local_game_server.h"
 #include "tests/support/command_sink.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
+#include "tests/support/wav.h"
 #include "ui/actions.h"
 #include "ui/edit.h"
 #include "ui/image.h"
@@ -23,7 +24,6 @@
 #include "ui/timer.h"
 
 #include <gtest/gtest.h>
-#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -54,10 +54,7 @@ protected:
         form->Trade->SetVisible(false);
     }
     void TearDown() override {
-        Net::CloseConnection();
-        EXPECT_TRUE(WaitFor([] { return Net::ClientThread == nullptr; }));
-        form->Timer1->SetEnabled(false);
-        form->Timer2->SetEnabled(false);
+        EXPECT_TRUE(EndConnection());
         form->MediaPlayer1->Clear();
         SoundPlayer.reset();
         EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
@@ -115,12 +112,7 @@ TEST_F(SettingsScreen, EveryChangeSendsAllFiveStates) {
 
 TEST_F(SettingsScreen, SettingsLineReachesTheServerAfterLogin) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("settings.txt")));
-    PointClientAt(server.Address());
-    form->Edit1->SetText(QStringLiteral("Игрок"));
-    form->Edit2->SetText(QStringLiteral("секрет"));
-    form->StartConnection();
-    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
+    ASSERT_TRUE(LogInTo(server, "settings.txt"));
     SetQuietly(form->Switch6, true);
     SetQuietly(form->Switch4, true);
     form->Switch3->Click();
@@ -149,23 +141,6 @@ TEST_F(SettingsScreen, SoundsFollowTheSoundsSwitchAndNeedNoSoundManager) {
     SoundPlayer.reset();
     form->Switch7->Click();
     EXPECT_EQ(SentAfterSwitch(sent), QStringList({QStringLiteral("Settings|0|10|||0||0|0||||")}));
-}
-
-// A silent mono 16-bit PCM track, long enough to be still playing while the test runs.
-QString WriteSilentWav(const QString& path, int seconds) {
-    const quint32 rate = 8000, dataSize = rate * 2 * quint32(seconds);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return QString();
-    QDataStream out(&f);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataSize);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataSize;
-    f.write(QByteArray(int(dataSize), '\0'));
-    return path;
 }
 
 TEST_F(SettingsScreen, MusicSwitchSetsTheVolumeAndLeavesTheTrackRunning) {

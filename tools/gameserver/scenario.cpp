@@ -53,6 +53,18 @@ QString ParseLine(const QString& line, int expectMs, Step& step) {
         } else {
             return QStringLiteral("expect takes greeting, frame, prefix or close");
         }
+    } else if (verb == u"on") {
+        // "on frame|prefix COMMAND send ...": COMMAND is one word; the rest is a send step.
+        if (arg != u"frame" && arg != u"prefix") return QStringLiteral("on takes frame or prefix");
+        step.kind = arg == u"frame" ? Step::OnFrame : Step::OnPrefix;
+        const QString command = restAfterArg.section(u' ', 0, 0);
+        if (!WireBytes(command, step.bytes) || step.bytes.isEmpty())
+            return QStringLiteral("on %1 needs a command").arg(arg);
+        Step send{Step::Close, {}, 0, step.line, {}};
+        const QString why = ParseLine(restAfterArg.section(u' ', 1), expectMs, send);
+        if (!why.isEmpty()) return why;
+        if (send.kind != Step::Send) return QStringLiteral("on %1 %2 needs a send step").arg(arg, command);
+        step.reply = send.bytes;
     } else if (verb == u"wait") {
         step.kind = Step::Wait;
         if (!ParseMs(rest, step.ms)) return QStringLiteral("wait needs milliseconds");
@@ -139,7 +151,7 @@ bool LoadScenario(const QString& path, QList<Step>& steps, QString& error) {
         if (line.startsWith(QStringLiteral("timeout "))) {
             if (!ParseMs(line.mid(8), expectMs)) why = QStringLiteral("timeout needs milliseconds");
         } else {
-            Step step{Step::Close, {}, 0, n + 1};
+            Step step{Step::Close, {}, 0, n + 1, {}};
             why = ParseLine(line, expectMs, step);
             if (why.isEmpty()) steps.append(step);
         }

@@ -5,11 +5,23 @@
 #include <QString>
 
 struct Step {
-    enum Kind { Send, Wait, Close, ExpectGreeting, ExpectFrame, ExpectPrefix, ExpectClose };
+    enum Kind {
+        Send,
+        Wait,
+        Close,
+        ExpectGreeting,
+        ExpectFrame,
+        ExpectPrefix,
+        ExpectClose,
+        OnFrame,
+        OnPrefix
+    };
     Kind kind;
-    QByteArray bytes;  // Send: the bytes to write; ExpectFrame/Prefix: the command to match
-    int ms = 0;        // Wait: the pause; expectations: their time-out
-    int line = 0;      // line in the scenario file, for reports
+    QByteArray
+        bytes;     // Send: the bytes to write; ExpectFrame/Prefix and OnFrame/Prefix: the command to match
+    int ms = 0;    // Wait: the pause; expectations: their time-out
+    int line = 0;  // line in the scenario file, for reports
+    QByteArray reply;  // OnFrame/Prefix: the bytes that answer each matching frame
 };
 
 // Reads the file; on a bad line returns false with "file:line: reason" in error.

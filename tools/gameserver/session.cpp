@@ -14,6 +14,16 @@ bool IsExpect(Step::Kind k) {
            k == Step::ExpectClose;
 }
 
+bool Matches(const Step& step, const QByteArray& command) {
+    const bool exact = step.kind == Step::ExpectFrame || step.kind == Step::OnFrame;
+    return exact ? command == step.bytes : command.startsWith(step.bytes);
+}
+
+void Write(QTcpSocket* socket, const QByteArray& bytes) {
+    socket->write(bytes);
+    ServerLog::Line(QStringLiteral("sent ") + LogText(bytes));
+}
+
 }  // namespace
 
 Session::Session(QTcpSocket* socket, const QList<Step>& steps, std::function<void()> onEnd)
@@ -42,8 +52,10 @@ void Session::Run() {
     while (!FEnded && FIndex < FSteps.size()) {
         const Step& s = FSteps[FIndex];
         if (s.kind == Step::Send) {
-            FSocket->write(s.bytes);
-            ServerLog::Line(QStringLiteral("sent ") + LogText(s.bytes));
+            Write(FSocket, s.bytes);
+            ++FIndex;
+        } else if (s.kind == Step::OnFrame || s.kind == Step::OnPrefix) {
+            FReplies.append(s);
             ++FIndex;
         } else if (s.kind == Step::Wait) {
             if (!FWaiting) {
@@ -80,8 +92,7 @@ bool Session::TakeMatch(const Step& step) {
         FItems.pop_front();
         const bool match = step.kind == Step::ExpectGreeting ? item.greeting
                            : item.greeting                   ? false
-                           : step.kind == Step::ExpectFrame  ? item.command == step.bytes
-                                                             : item.command.startsWith(step.bytes);
+                                                             : Matches(step, item.command);
         if (match) return true;
     }
     return false;
@@ -111,9 +122,15 @@ void Session::OnReadyRead() {
         } else {
             const qsizetype tokenBar = body.indexOf('|');
             FItems.push_back({false, tokenBar < 0 ? body : body.mid(tokenBar + 1)});
+            Reply(FItems.back().command);
         }
     }
     if (FIndex < FSteps.size() && IsExpect(FSteps[FIndex].kind)) Run();
+}
+
+void Session::Reply(const QByteArray& command) {
+    for (const Step& rule : FReplies)
+        if (!FEnded && Matches(rule, command)) Write(FSocket, rule.reply);
 }
 
 void Session::OnDisconnected() {

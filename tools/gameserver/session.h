@@ -1,7 +1,8 @@
 #pragma once
 // One client connection playing the scenario from its first step. Received greetings and frames
 // are logged as they arrive and queued; an expectation takes queued items in order, skipping those
-// that do not match, until one matches or its time-out ends the session as failed.
+// that do not match, until one matches or its time-out ends the session as failed. A reply rule,
+// once reached, answers every later matching frame at once, for the rest of the connection.
 #include "tools/gameserver/scenario.h"
 
 #include <QByteArray>
@@ -28,6 +29,7 @@ private:
     void OnDisconnected();
     void Fail(const QString& why);
     bool TakeMatch(const Step& step);
+    void Reply(const QByteArray& command);
     void End();
 
     QTcpSocket* FSocket;
@@ -39,5 +41,6 @@ private:
     bool FEnded = false;
     QByteArray FBuffer;
     std::deque<Item> FItems;
+    QList<Step> FReplies;  // the reply rules reached so far
     QTimer FTimer;
 };

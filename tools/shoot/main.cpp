@@ -5,6 +5,8 @@
 #include "platform/exceptions.h"
 #include "screens/screens.h"
 #include "tools/shoot/options.h"
+#include "ui/actions.h"
+#include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/image.h"
 #include "ui/multiview.h"
@@ -152,6 +154,28 @@ bool LoadPicture(const QString& image, const QString& file, const QString& dataF
     return true;
 }
 
+// Runs the action as a tap would; an error it raises is said, and no picture is made.
+bool RunAction(const QString& name) {
+    auto* action = FindAs<TAction>(name, "TAction");
+    if (!action) return false;
+    try {
+        if (action->Execute()) return true;
+        Say(QStringLiteral("--action %1: the action has no handler").arg(name));
+    } catch (const std::exception& e) {
+        Say(QStringLiteral("--action %1: %2").arg(name, ExceptionText(e)));
+    }
+    return false;
+}
+
+// Opens the sub-panel as its group button does and ends the slide where it stops.
+bool OpenMenu(const QString& name) {
+    auto* panel = FindAs<TPanel>(name, "TPanel");
+    if (!panel) return false;
+    Form1->OpenMenuPanel(panel);
+    Form1->FloatAnimation1->Stop();
+    return true;
+}
+
 // Enables the drawer, opens it and serves events until its slide has ended (bounded).
 bool OpenDrawer(const QString& name) {
     auto* drawer = FindAs<TMultiView>(name, "TMultiView");
@@ -217,6 +241,9 @@ int Shoot(const ShootOptions& o, const QStringList& messages, const QString& dat
         if (!HideComponent(name)) return 1;
     for (const auto& [image, file] : o.Load)
         if (!LoadPicture(image, file, dataFolder)) return 1;
+    for (const QString& name : o.Actions)
+        if (!RunAction(name)) return 1;
+    if (!o.Menu.isEmpty() && !OpenMenu(o.Menu)) return 1;
     Form1->SetVisible(true);
     // A few rounds serve the posted layout and paint events; no timer is left to fire.
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

@@ -4,13 +4,17 @@
 
 const char* const kShootUsage =
     "usage: shoot --out FILE.png [--show NAME...] [--hide NAME...] [--open DRAWER]\n"
-    "             [--load IMAGE=FILE...] [--size WxH] [--data DIR] [--message PAYLOAD...]\n"
+    "             [--load IMAGE=FILE...] [--action NAME...] [--menu PANEL] [--size WxH]\n"
+    "             [--data DIR] [--message PAYLOAD...]\n"
     "  --out   the PNG to write\n"
     "  --show  components to make visible, with their ancestors (repeatable); the start-up\n"
     "          state (LoadScreen, MainMenu and Login hidden) applies first\n"
     "  --hide  controls to hide after the shown ones (repeatable)\n"
     "  --open  a side drawer (LeftMenu or RightMenu) to enable and open\n"
     "  --load  loads a picture file into the TImage of that name (repeatable)\n"
+    "  --action  runs the form's action of that name, after the loads (repeatable, in order;\n"
+    "          a travel action switches the screens and loads its pictures)\n"
+    "  --menu  opens that sub-panel of the left drawer's travel tree, its slide finished\n"
     "  --size  client size of the form, e.g. 356x599 (default: the form's own)\n"
     "  --data  content folder to read (default: a private empty folder)\n";
 
@@ -55,13 +59,17 @@ ShootOptions ParseShootOptions(const QStringList& args) {
             o.Size = ParseSize(value());
         } else if (a == QLatin1String("--data")) {
             o.DataDir = value();
-        } else if (a == QLatin1String("--show") || a == QLatin1String("--hide")) {
-            QStringList& names = a == QLatin1String("--show") ? o.Show : o.Hide;
+        } else if (a == QLatin1String("--show") || a == QLatin1String("--hide") ||
+                   a == QLatin1String("--action")) {
+            QStringList& names = a == QLatin1String("--show")   ? o.Show
+                                 : a == QLatin1String("--hide") ? o.Hide
+                                                                : o.Actions;
             names << value();
             while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) names << args[++i];
-        } else if (a == QLatin1String("--open")) {
-            if (!o.Open.isEmpty()) Fail(QStringLiteral("--open is given once"));
-            o.Open = value();
+        } else if (a == QLatin1String("--open") || a == QLatin1String("--menu")) {
+            QString& name = a == QLatin1String("--open") ? o.Open : o.Menu;
+            if (!name.isEmpty()) Fail(QStringLiteral("%1 is given once").arg(a));
+            name = value();
         } else if (a == QLatin1String("--load")) {
             o.Load << ParseLoad(value());
             while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--")))

@@ -13,6 +13,8 @@ struct ShootOptions {
     QStringList Hide;                       // controls hidden after the shown ones
     QString Open;                           // a side drawer to open; empty: none
     QVector<QPair<QString, QString>> Load;  // TImage name, picture file
+    QStringList Actions;                    // actions of the form run in order (travel)
+    QString Menu;                           // a sub-panel of the left drawer to open; empty: none
     QSize Size;                             // client size; invalid: the form's own
     QString DataDir;                        // the content folder to use; empty: a private empty one
     bool Help = false;
