@@ -4,9 +4,9 @@
 // at the game port. Then the receive pump alone: a step while a long frame is still arriving, and
 // a frame taken from a short and from a long backlog.
 #include "form/form1.h"
-#include "screens/screens.h"
 #include "net/connection.h"
 #include "net/pump.h"
+#include "screens/screens.h"
 #include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/timer.h"

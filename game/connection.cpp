@@ -6,8 +6,8 @@
 #include "game/notice.h"
 #include "game/savedlogin.h"
 #include "game/state.h"
-#include "net/connection.h"
 #include "net/commands.h"
+#include "net/connection.h"
 #include "net/frames.h"
 #include "platform/inifile.h"
 #include "ui/actions.h"
@@ -43,7 +43,7 @@ void TForm1::OnConnected(TClientThread* Sender) {
     Sender->SendData(Frames::Greeting);
     if (Net::RegistrationMode) {
         Net::SendCommand(Commands::Registration(Edit5->Text(), PopupBox1->ItemIndex() + 1, Edit6->Text(),
-                                                  Edit7->Text(), Edit9->Text()));
+                                                Edit7->Text(), Edit9->Text()));
     } else if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty()) {
         Login->SetVisible(false);
         Text60->SetText(QStringLiteral("Вход в игру..."));
@@ -64,7 +64,8 @@ void TForm1::OnData(TClientThread*, const QString& AData) {
 }
 
 void TForm1::OnError(TClientThread*, const Exception& AException) {
-    if (AException.ClassName().toUpper() != u"EIDCONNCLOSEDGRACEFULLY") Net::LastNetError = AException.Message();
+    if (AException.ClassName().toUpper() != u"EIDCONNCLOSEDGRACEFULLY")
+        Net::LastNetError = AException.Message();
 }
 
 void TForm1::OnDisconnected(TClientThread*) {
@@ -77,8 +78,8 @@ void TForm1::OnDisconnected(TClientThread*) {
         GoToLogin->Execute();
     }
     if (!Net::LastNetError.isEmpty())
-        ShowNotice(QStringLiteral("Соединение с сервером прервано: \r\n") + Net::LastNetError,
-                   HideBackground, QStringLiteral("Хорошо"));
+        ShowNotice(QStringLiteral("Соединение с сервером прервано: \r\n") + Net::LastNetError, HideBackground,
+                   QStringLiteral("Хорошо"));
 }
 
 void TForm1::Timer1Timer(TObject*) {
@@ -130,8 +131,10 @@ void TForm1::EnterToGame() {
         }
         Edit2->SetText(ReadSavedPassword());
     }
-    if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty()) StartConnection();
-    else GoToLogin->Execute();
+    if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty())
+        StartConnection();
+    else
+        GoToLogin->Execute();
 }
 
 void TForm1::ShowLoginScreen() {

@@ -7,8 +7,14 @@
 void ApplyEffect(const QString&, bool) {}
 void EndEffects(const QString&) {}
 
-void HandleUseSkill(const QString& payload) { ApplyEffect(TFieldReader(payload).Rest(), true); }
-void HandleTimes(const QString& payload) { ApplyEffect(TFieldReader(payload).Rest(), false); }
-void HandleTimeOff(const QString& payload) { EndEffects(TFieldReader(payload).Rest()); }
+void HandleUseSkill(const QString& payload) {
+    ApplyEffect(TFieldReader(payload).Rest(), true);
+}
+void HandleTimes(const QString& payload) {
+    ApplyEffect(TFieldReader(payload).Rest(), false);
+}
+void HandleTimeOff(const QString& payload) {
+    EndEffects(TFieldReader(payload).Rest());
+}
 void HandleTime(const QString&) {}
 void HandleCooldown(const QString&) {}

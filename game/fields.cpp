@@ -15,7 +15,15 @@ QString TFieldReader::Text() {
     return field;
 }
 
-int32_t TFieldReader::Int() { return StrToInt(Text()); }
-int64_t TFieldReader::Int64() { return StrToInt64(Text()); }
-bool TFieldReader::Bool() { return StrToBool(Text()); }
-int64_t TFieldReader::Int64Def(int64_t def) { return StrToInt64Def(Text(), def); }
+int32_t TFieldReader::Int() {
+    return StrToInt(Text());
+}
+int64_t TFieldReader::Int64() {
+    return StrToInt64(Text());
+}
+bool TFieldReader::Bool() {
+    return StrToBool(Text());
+}
+int64_t TFieldReader::Int64Def(int64_t def) {
+    return StrToInt64Def(Text(), def);
+}

@@ -24,8 +24,9 @@ void BindGameForm(TForm1& f) {
     f.OnDestroy = [&f](TObject* s) { f.FormDestroy(s); };
     f.Timer1->OnTimer = [&f](TObject* s) { f.Timer1Timer(s); };
     f.Timer4->OnTimer = [&f](TObject* s) { f.Timer4Timer(s); };
-    for (TControl* dimmer : {static_cast<TControl*>(f.BackGround), static_cast<TControl*>(f.BackGroundInventory),
-                             static_cast<TControl*>(f.Rectangle3)})
+    for (TControl* dimmer :
+         {static_cast<TControl*>(f.BackGround), static_cast<TControl*>(f.BackGroundInventory),
+          static_cast<TControl*>(f.Rectangle3)})
         dimmer->OnClick = [&f](TObject* s) { f.BackGroundClick(s); };
     f.Button102->OnClick = [&f](TObject* s) { f.Button102Click(s); };
     f.Button104->OnClick = [&f](TObject* s) { f.Button104Click(s); };
@@ -54,7 +55,9 @@ void TForm1::FormCreate(TObject*) {
     SendLock();  // the send lock exists before any connection thread
 }
 
-void TForm1::FormDestroy(TObject*) { SoundPlayer.reset(); }
+void TForm1::FormDestroy(TObject*) {
+    SoundPlayer.reset();
+}
 
 void TForm1::Timer4Timer(TObject*) {
     Timer4->SetEnabled(false);

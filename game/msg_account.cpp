@@ -62,15 +62,19 @@ const QString kUnderstood = QStringLiteral("Я понял");
 
 }  // namespace
 
-void HandleLogin(const QString& payload) { ShowLoginRefusal(TFieldReader(payload).Text()); }
+void HandleLogin(const QString& payload) {
+    ShowLoginRefusal(TFieldReader(payload).Text());
+}
 
 void ShowLoginRefusal(const QString& code) {
     for (const TLoginRefusal& r : kLoginRefusals) {
         if (code != QStringView(r.Code)) continue;
         Form1->Login->SetVisible(true);
         Form1->LoadScreen->SetVisible(false);
-        if (r.Update) ShowNotice(QString::fromUtf16(r.Text), OpenDownloadPage, QStringLiteral("Обновить"));
-        else ShowNotice(QString::fromUtf16(r.Text), HideBackground, kUnderstood);
+        if (r.Update)
+            ShowNotice(QString::fromUtf16(r.Text), OpenDownloadPage, QStringLiteral("Обновить"));
+        else
+            ShowNotice(QString::fromUtf16(r.Text), HideBackground, kUnderstood);
         return;
     }
 }
@@ -79,9 +83,11 @@ void HandleRegister(const QString& payload) {
     Form1->GoToRegister->Execute();
     QString message;
     for (const TRegisterError& e : kRegisterErrors)
-        if (payload.contains(QStringView(e.Token))) message += QString::fromUtf16(e.Text) + QStringLiteral("\r\n");
+        if (payload.contains(QStringView(e.Token)))
+            message += QString::fromUtf16(e.Text) + QStringLiteral("\r\n");
     if (!message.isEmpty()) {
-        ShowNotice(QStringLiteral("Произошла ошибка при регистрации:\r\n") + message, BackToRegister, kUnderstood);
+        ShowNotice(QStringLiteral("Произошла ошибка при регистрации:\r\n") + message, BackToRegister,
+                   kUnderstood);
         return;
     }
     Form1->Edit1->SetText(Form1->Edit5->Text());
@@ -89,7 +95,9 @@ void HandleRegister(const QString& payload) {
     ShowNotice(QStringLiteral("Аккаунт зарегистрирован"), BackToLogin, kUnderstood);
 }
 
-void HandleSystemText(const QString& payload) { AddChatLine(Form1->SystemChatMemo, TFieldReader(payload).Text()); }
+void HandleSystemText(const QString& payload) {
+    AddChatLine(Form1->SystemChatMemo, TFieldReader(payload).Text());
+}
 
 void HandlePlayersInGroup(const QString& payload) {
     TFieldReader fields(payload);
@@ -117,7 +125,8 @@ void HandleInviteToGroup(const QString& payload) {
         AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Вас приглашали в группу. *"));
         return;
     }
-    ShowConfirm(QStringLiteral("Игрок ") + InviterNick + QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?"),
+    ShowConfirm(QStringLiteral("Игрок ") + InviterNick +
+                    QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?"),
                 AcceptGroupInvite, HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
@@ -160,6 +169,10 @@ void HandleEnterCount(const QString& payload) {
     ShowEnterCountDialog(min, max, caption, prompt, defaultValue, fields.Rest());
 }
 
-void HandleChangeNick(const QString& payload) { ShowChangeNicknameDialog(TFieldReader(payload).Text()); }
+void HandleChangeNick(const QString& payload) {
+    ShowChangeNicknameDialog(TFieldReader(payload).Text());
+}
 
-void HandleChangeClass(const QString& payload) { ShowChangeClassDialog(TFieldReader(payload).Text()); }
+void HandleChangeClass(const QString& payload) {
+    ShowChangeClassDialog(TFieldReader(payload).Text());
+}

@@ -47,7 +47,8 @@ bool SlotHolds(const QString& slotText, int32_t item) {
 
 using TSlotCommand = QString (*)(const QString& slot, const QString& value);
 
-void AskAndSend(const QString& caption, const QString& prompt, TSlotCommand command, const QString& slotText) {
+void AskAndSend(const QString& caption, const QString& prompt, TSlotCommand command,
+                const QString& slotText) {
     TDialogService::InputQuery(
         caption, {prompt}, {QString()},
         [command, slotText](TModalResult result, const QStringList& values) {
@@ -99,7 +100,9 @@ void TForm1::Button104Click(TObject*) {
     if (TProc p = ConfirmNoProc) p();
 }
 
-void HideBackground() { Form1->BackGround->SetVisible(false); }
+void HideBackground() {
+    Form1->BackGround->SetVisible(false);
+}
 
 void BackToLogin() {
     HideBackground();
@@ -111,19 +114,27 @@ void BackToRegister() {
     Form1->GoToRegister->Execute();
 }
 
-void OpenURL(const QString& address) { UrlOpener::Open(address); }
+void OpenURL(const QString& address) {
+    UrlOpener::Open(address);
+}
 
-void OpenDownloadPage() { OpenURL(AppSettings::WebSiteAddress() + QStringLiteral("/download/")); }
+void OpenDownloadPage() {
+    OpenURL(AppSettings::WebSiteAddress() + QStringLiteral("/download/"));
+}
 
 void AskTradeOffer(const QString& nick) {
     TradePartnerNick = nick;
-    ShowConfirm(nick + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer, HideBackground,
-                QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(nick + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
+                HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
-void AcceptTradeOffer() { Net::SendCommand(Commands::TradeStart(TradePartnerNick)); }
+void AcceptTradeOffer() {
+    Net::SendCommand(Commands::TradeStart(TradePartnerNick));
+}
 
-void AcceptGroupInvite() { Net::SendCommand(Commands::EnterToGroup(InviterNick)); }
+void AcceptGroupInvite() {
+    Net::SendCommand(Commands::EnterToGroup(InviterNick));
+}
 
 void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, const QString& prompt,
                           const QString& defaultValue, const QString& prefix) {
@@ -136,7 +147,8 @@ void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, cons
             // Each unit is one command: a count the server allows can still be far more than any
             // real purchase, and would flood the connection.
             if (n > kMaxEnterCount) {
-                ShowNotice(QStringLiteral("Слишком большое количество: не больше %1 за один раз.").arg(kMaxEnterCount),
+                ShowNotice(QStringLiteral("Слишком большое количество: не больше %1 за один раз.")
+                               .arg(kMaxEnterCount),
                            HideBackground, QStringLiteral("Хорошо"));
                 return;
             }

@@ -8,10 +8,18 @@ namespace {
 const QString kPasswordAccount = QStringLiteral("saved-password");
 }  // namespace
 
-QString SettingsPath() { return Documents::PathOf(QStringLiteral("Settings.ini")); }
+QString SettingsPath() {
+    return Documents::PathOf(QStringLiteral("Settings.ini"));
+}
 
-void SavePassword(const QString&, const QString& password) { Credentials::Save(kPasswordAccount, password); }
+void SavePassword(const QString&, const QString& password) {
+    Credentials::Save(kPasswordAccount, password);
+}
 
-QString ReadSavedPassword() { return Credentials::Read(kPasswordAccount).value_or(QString()); }
+QString ReadSavedPassword() {
+    return Credentials::Read(kPasswordAccount).value_or(QString());
+}
 
-void DeleteSavedPassword() { Credentials::Delete(kPasswordAccount); }
+void DeleteSavedPassword() {
+    Credentials::Delete(kPasswordAccount);
+}

@@ -12,8 +12,10 @@ void TForm1::SendSettings() {
     // The track runs on silently: switching the music on again needs no restart.
     MediaPlayer1->SetVolume(Switch6->IsChecked() ? 1.0f : 0.0f);
     if (SoundPlayer) {
-        if (Switch7->IsChecked()) SoundPlayer->UnMute();
-        else SoundPlayer->Mute();
+        if (Switch7->IsChecked())
+            SoundPlayer->UnMute();
+        else
+            SoundPlayer->Mute();
     }
     Net::SendCommand(Commands::Settings({.Music = Switch6->IsChecked(),
                                          .Sounds = Switch7->IsChecked(),

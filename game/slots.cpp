@@ -18,10 +18,10 @@ struct TSlotRange {
 };
 
 const TSlotRange kSlotRanges[] = {
-    {1, 42, 9},      {43, 43, 59},    {44, 44, 58},    {45, 45, 62},    {46, 46, 57},   {47, 47, 61},
-    {48, 48, 60},    {49, 49, 64},    {50, 50, 63},    {51, 51, 65},    {52, 52, 70},   {53, 53, 71},
+    {1, 42, 9},      {43, 43, 59},    {44, 44, 58},    {45, 45, 62},    {46, 46, 57},    {47, 47, 61},
+    {48, 48, 60},    {49, 49, 64},    {50, 50, 63},    {51, 51, 65},    {52, 52, 70},    {53, 53, 71},
     {54, 54, 114},   {55, 83, 159},   {84, 102, 217},  {121, 126, 51},  {127, 127, 116}, {128, 128, 115},
-    {129, 129, 67},  {130, 130, 68},  {131, 131, 72},  {132, 132, 69},  {133, 133, 66}, {134, 144, 236},
+    {129, 129, 67},  {130, 130, 68},  {131, 131, 72},  {132, 132, 69},  {133, 133, 66},  {134, 144, 236},
     {145, 187, 252}, {188, 229, 307}, {230, 243, 100}, {244, 373, 425},
 };
 
@@ -135,7 +135,8 @@ void PrepareSlotControls(int k) {
 void RefreshSlot(int k) {
     const TSlot& s = Hero.Slot[k];
     const bool empty = s.Item == 0 || s.Item == -1 || s.Count <= 0;
-    const QString text = s.Enchant >= 1 ? QStringLiteral("+") + QString::number(s.Enchant) : QString::number(s.Count);
+    const QString text =
+        s.Enchant >= 1 ? QStringLiteral("+") + QString::number(s.Enchant) : QString::number(s.Count);
     for (TText* label : {s.CountLabel.data(), s.CountLabel2.data()}) {
         if (!label) continue;
         if (empty) {
@@ -161,8 +162,9 @@ int SlotOfControl(const TObject* sender) {
     if (!sender) return 0;
     for (int k = 1; k <= kSlotCount; ++k) {
         const TSlot& s = Hero.Slot[k];
-        for (const TObject* c : {AsObject(s.Image), AsObject(s.CountLabel), AsObject(s.CountLabel2),
-                                 AsObject(s.CDLayout), AsObject(s.CDTime), AsObject(s.CDSec), AsObject(s.CDEffect)})
+        for (const TObject* c :
+             {AsObject(s.Image), AsObject(s.CountLabel), AsObject(s.CountLabel2), AsObject(s.CDLayout),
+              AsObject(s.CDTime), AsObject(s.CDSec), AsObject(s.CDEffect)})
             if (c == sender) return k;
     }
     return 0;

@@ -7,7 +7,9 @@
 
 const QString ShopPictureFile = QStringLiteral("Shop22.jpg");
 
-QString DefaultCurrencySymbol() { return QLocale().currencySymbol(); }
+QString DefaultCurrencySymbol() {
+    return QLocale().currencySymbol();
+}
 
 // Out of line: the sound manager and the string list are complete only here.
 TGameState::TGameState() = default;
@@ -17,4 +19,6 @@ TGameState& TGameState::operator=(TGameState&&) noexcept = default;
 
 TGameState Game;
 
-void ResetGameState() { Game = TGameState(); }
+void ResetGameState() {
+    Game = TGameState();
+}

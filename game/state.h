@@ -38,7 +38,8 @@ public:
 private:
     static size_t Check(int64_t i) {
         if (!InRange(i))
-            throw EArgumentOutOfRangeException(QStringLiteral("Index %1 is outside %2..%3").arg(i).arg(Lo).arg(Hi));
+            throw EArgumentOutOfRangeException(
+                QStringLiteral("Index %1 is outside %2..%3").arg(i).arg(Lo).arg(Hi));
         return static_cast<size_t>(i - Lo);
     }
     std::array<T, Hi - Lo + 1> FItems{};

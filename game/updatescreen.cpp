@@ -31,7 +31,9 @@ void StartUpdateCheck() {
     check->Start();
 }
 
-void ShowDownloadBar() { Form1->ProgressBar2->SetVisible(true); }
+void ShowDownloadBar() {
+    Form1->ProgressBar2->SetVisible(true);
+}
 
 void ShowUpdateProgress(float maxValue, float posValue, const QString& text) {
     Form1->ProgressBar2->SetMax(maxValue);
@@ -51,7 +53,9 @@ void ShowUpdateError(const QString& lastError) {
                QStringLiteral("Повторить"));
 }
 
-void HideUpdateProgress() { Form1->ProgressBar2->SetVisible(false); }
+void HideUpdateProgress() {
+    Form1->ProgressBar2->SetVisible(false);
+}
 
 void UpdateFinished() {
     Net::Pump.ServerKey = -1;

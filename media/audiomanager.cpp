@@ -21,7 +21,8 @@ auto Guarded(const char16_t* prefix, F&& body) -> decltype(body()) {
 
 // The list refuses a negative position as the runtime's list does.
 void CheckIndex(int32_t index) {
-    if (index < 0) throw EArgumentOutOfRangeException(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0)
+        throw EArgumentOutOfRangeException(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 // ASCII letters compare without case; every other character, Cyrillic included, exactly.

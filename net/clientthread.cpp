@@ -13,7 +13,8 @@ QMutex& SendLock() {
     return lock;
 }
 
-TClientThread::TClientThread(TcpClientFactory factory) : FFactory(std::move(factory)), FTargets(DefaultTargets()) {
+TClientThread::TClientThread(TcpClientFactory factory)
+    : FFactory(std::move(factory)), FTargets(DefaultTargets()) {
     FreeOnTerminate = true;
 }
 

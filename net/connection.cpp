@@ -44,7 +44,9 @@ void StartConnection(TConnectionEvents events, TcpClientFactory factory) {
     thread->Start();
 }
 
-bool ConnectionOpen() { return ClientThread && Open; }
+bool ConnectionOpen() {
+    return ClientThread && Open;
+}
 
 void SendCommand(const QString& command) {
     if (Sink) {
@@ -63,6 +65,8 @@ void CloseOpenConnection() {
     if (ConnectionOpen()) CloseConnection();
 }
 
-void SetCommandSink(TCommandSink sink) { Sink = std::move(sink); }
+void SetCommandSink(TCommandSink sink) {
+    Sink = std::move(sink);
+}
 
 }  // namespace Net

@@ -4,7 +4,9 @@
 
 namespace {
 
-qint32 Low32(qint64 v) { return static_cast<qint32>(static_cast<quint64>(v)); }
+qint32 Low32(qint64 v) {
+    return static_cast<qint32>(static_cast<quint64>(v));
+}
 
 // The buffer begins with word (upper case) and a bar, its ASCII letters in any case. Only the
 // head is read: the rest of the buffer may be megabytes of an unfinished frame.
@@ -22,8 +24,10 @@ bool HeadIs(const QString& buf, std::u16string_view word) {
 // Taking from the head only moves the string's start (Qt keeps the room in front), so a step costs
 // what it takes, not what is left. An emptied buffer gives its storage back.
 void Take(QString& buf, qsizetype n) {
-    if (n >= buf.size()) buf = QString();
-    else buf.remove(0, n);
+    if (n >= buf.size())
+        buf = QString();
+    else
+        buf.remove(0, n);
 }
 
 }  // namespace

@@ -30,10 +30,14 @@ std::optional<int64_t> Parse(const QString& text, int64_t lo, int64_t hi) {
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
         int d;
-        if (c >= u'0' && c <= u'9') d = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
-        else return std::nullopt;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        else
+            return std::nullopt;
         if (v > (limit - uint64_t(d)) / uint64_t(base)) return std::nullopt;
         v = v * uint64_t(base) + uint64_t(d);
     }
@@ -66,9 +70,13 @@ int64_t StrToInt64(const QString& text) {
     NotInteger(text);
 }
 
-int32_t StrToIntDef(const QString& text, int32_t def) { return int32_t(Parse(text, kMin32, kMax32).value_or(def)); }
+int32_t StrToIntDef(const QString& text, int32_t def) {
+    return int32_t(Parse(text, kMin32, kMax32).value_or(def));
+}
 
-int64_t StrToInt64Def(const QString& text, int64_t def) { return Parse(text, kMin64, kMax64).value_or(def); }
+int64_t StrToInt64Def(const QString& text, int64_t def) {
+    return Parse(text, kMin64, kMax64).value_or(def);
+}
 
 bool StrToBool(const QString& text) {
     if (text.compare(u"true", Qt::CaseInsensitive) == 0) return true;

@@ -17,20 +17,20 @@ private:
     std::string FUtf8;
 };
 
-#define KORVALEND_EXCEPTION(Name, Base)                                   \
-    class Name : public Base {                                            \
-    public:                                                               \
-        using Base::Base;                                                 \
+#define KORVALEND_EXCEPTION(Name, Base)                                      \
+    class Name : public Base {                                               \
+    public:                                                                  \
+        using Base::Base;                                                    \
         QString ClassName() const override { return QStringLiteral(#Name); } \
     }
 
-KORVALEND_EXCEPTION(EConvertError, Exception);      // a text that is no number
+KORVALEND_EXCEPTION(EConvertError, Exception);  // a text that is no number
 KORVALEND_EXCEPTION(EFileNotFoundException, Exception);
-KORVALEND_EXCEPTION(EFOpenError, Exception);        // a file that cannot be opened
-KORVALEND_EXCEPTION(EFCreateError, Exception);      // a file that cannot be created
-KORVALEND_EXCEPTION(EReadError, Exception);         // a file opened but not read to its end
-KORVALEND_EXCEPTION(EWriteError, Exception);        // a file or stream that refused a write
-KORVALEND_EXCEPTION(EInvalidGraphic, Exception);    // a picture that cannot be decoded
+KORVALEND_EXCEPTION(EFOpenError, Exception);      // a file that cannot be opened
+KORVALEND_EXCEPTION(EFCreateError, Exception);    // a file that cannot be created
+KORVALEND_EXCEPTION(EReadError, Exception);       // a file opened but not read to its end
+KORVALEND_EXCEPTION(EWriteError, Exception);      // a file or stream that refused a write
+KORVALEND_EXCEPTION(EInvalidGraphic, Exception);  // a picture that cannot be decoded
 KORVALEND_EXCEPTION(EArgumentOutOfRangeException, Exception);
 KORVALEND_EXCEPTION(EInvalidOperation, Exception);
 

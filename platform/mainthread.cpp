@@ -63,7 +63,9 @@ void Install() {
     if (!gReceiver) gReceiver = new QObject(QCoreApplication::instance());
 }
 
-bool IsMainThread() { return gMainThread == nullptr || QThread::currentThread() == gMainThread; }
+bool IsMainThread() {
+    return gMainThread == nullptr || QThread::currentThread() == gMainThread;
+}
 
 bool Synchronize(std::function<void()> fn) {
     if (IsMainThread()) {
@@ -79,7 +81,8 @@ bool Synchronize(std::function<void()> fn) {
         gPending.push_back(r);
     }
     // Wake the main thread; it serves every pending request, inside nested loops too.
-    QMetaObject::invokeMethod(gReceiver.data(), [] { RunPending(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        gReceiver.data(), [] { RunPending(); }, Qt::QueuedConnection);
     QMutexLocker l(&gLock);
     while (!r->done && !(gShutdown && !r->started)) gDone.wait(&gLock);
     return r->done;
@@ -106,7 +109,9 @@ void BeginShutdown() {
     gDone.wakeAll();
 }
 
-bool ShuttingDown() { return gShutdown; }
+bool ShuttingDown() {
+    return gShutdown;
+}
 
 void Guard(const char* where, const std::function<void()>& fn) {
     try {
@@ -118,8 +123,12 @@ void Guard(const char* where, const std::function<void()>& fn) {
     }
 }
 
-void SetReport(ReportFn fn) { ReportSlot() = std::move(fn); }
-ReportFn Report() { return ReportSlot(); }
+void SetReport(ReportFn fn) {
+    ReportSlot() = std::move(fn);
+}
+ReportFn Report() {
+    return ReportSlot();
+}
 
 namespace {
 void Deliver(const QString& text) {
@@ -140,7 +149,8 @@ void ReportException(const char* where, const std::exception* e) {
         std::fprintf(stderr, "Korvalend: %s\n", text.toUtf8().constData());
         return;
     }
-    QMetaObject::invokeMethod(gReceiver.data(), [text] { Deliver(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        gReceiver.data(), [text] { Deliver(text); }, Qt::QueuedConnection);
 }
 
 }  // namespace MainThread

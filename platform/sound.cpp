@@ -69,9 +69,13 @@ void Sound::PlayOnce(const QString& path) {
     new OneShot(path);
 }
 
-void Sound::SetOutput(Output output) { CurrentOutput() = std::move(output); }
+void Sound::SetOutput(Output output) {
+    CurrentOutput() = std::move(output);
+}
 
-int Sound::LivePlayers() { return gLive; }
+int Sound::LivePlayers() {
+    return gLive;
+}
 
 int Sound::LifeLimitMs(qint64 durationMs) {
     if (durationMs <= 0) return kUnknownDurationLifeMs;

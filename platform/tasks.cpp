@@ -13,7 +13,7 @@
 namespace {
 
 class Task final : public ITask, public std::enable_shared_from_this<Task> {
-  public:
+public:
     explicit Task(std::function<void()> body) : FBody(std::move(body)) {}
 
     void Start() override {
@@ -43,7 +43,7 @@ class Task final : public ITask, public std::enable_shared_from_this<Task> {
         return FStatus == TTaskStatus::Completed || FStatus == TTaskStatus::Exception;
     }
 
-  private:
+private:
     void Execute() {
         SetStatus(TTaskStatus::Running);
         std::exception_ptr error;

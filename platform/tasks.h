@@ -15,7 +15,7 @@
 enum class TTaskStatus { Created, WaitingToRun, Running, Completed, Exception };
 
 class ITask {
-  public:
+public:
     virtual ~ITask() = default;
     // Hands the task to the pool. A second call raises EInvalidOperation.
     virtual void Start() = 0;
@@ -31,7 +31,7 @@ class ITask {
 };
 
 class TTask {
-  public:
+public:
     // A task that has not started; an empty body completes at once when started.
     static std::shared_ptr<ITask> Create(std::function<void()> body);
     // Creates and starts.

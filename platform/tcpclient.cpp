@@ -194,4 +194,6 @@ void QtTcpClient::Abort() {
     Signal(FAbortFd);
 }
 
-void QtTcpClient::Wake() { Signal(FWakeFd); }
+void QtTcpClient::Wake() {
+    Signal(FWakeFd);
+}

@@ -84,9 +84,15 @@ bool TThread::WaitFor(int timeoutMs) {
     return Join(FRunner, timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
 }
 
-bool TThread::Synchronize(std::function<void()> fn) { return MainThread::Synchronize(std::move(fn)); }
-void TThread::Queue(std::function<void()> fn) { MainThread::Queue(std::move(fn)); }
-void TThread::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+bool TThread::Synchronize(std::function<void()> fn) {
+    return MainThread::Synchronize(std::move(fn));
+}
+void TThread::Queue(std::function<void()> fn) {
+    MainThread::Queue(std::move(fn));
+}
+void TThread::Sleep(int ms) {
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
 
 int TThread::TerminateAll(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);

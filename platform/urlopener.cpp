@@ -19,4 +19,6 @@ bool UrlOpener::Open(const QString& address) {
     return QDesktopServices::openUrl(url);
 }
 
-void UrlOpener::SetHook(Hook hook) { CurrentHook() = std::move(hook); }
+void UrlOpener::SetHook(Hook hook) {
+    CurrentHook() = std::move(hook);
+}

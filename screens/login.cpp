@@ -32,8 +32,8 @@ void BindLoginScreens(TForm1& f) {
     f.Button125->OnClick = [&f](TObject* s) { f.Button125Click(s); };
     using TKeyHandler = void (TForm1::*)(TObject*, quint16&, QChar&, TShiftState);
     const std::pair<TControl*, TKeyHandler> keys[] = {
-        {f.Edit1, &TForm1::Edit1KeyUp}, {f.Edit2, &TForm1::Edit2KeyUp},         {f.Edit5, &TForm1::Edit5KeyUp},
-        {f.Edit6, &TForm1::Edit6KeyUp}, {f.Edit7, &TForm1::Edit7KeyUp},         {f.Edit9, &TForm1::Edit9KeyUp},
+        {f.Edit1, &TForm1::Edit1KeyUp},        {f.Edit2, &TForm1::Edit2KeyUp}, {f.Edit5, &TForm1::Edit5KeyUp},
+        {f.Edit6, &TForm1::Edit6KeyUp},        {f.Edit7, &TForm1::Edit7KeyUp}, {f.Edit9, &TForm1::Edit9KeyUp},
         {f.PopupBox1, &TForm1::PopupBox1KeyUp}};
     for (auto [control, handler] : keys)
         control->OnKeyUp = [&f, handler](TObject* s, quint16& k, QChar& c, TShiftState sh) {
@@ -60,7 +60,9 @@ void TForm1::Edit2KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
     StartConnection();
 }
 
-void TForm1::Button120Click(TObject*) { GoToRegister->Execute(); }
+void TForm1::Button120Click(TObject*) {
+    GoToRegister->Execute();
+}
 
 void TForm1::Edit5KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
     if (Key == vk::Return) Edit6->SetFocus();
@@ -85,7 +87,9 @@ void TForm1::Edit9KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
     StartConnection();
 }
 
-void TForm1::Button131Click(TObject*) { GoToLogin->Execute(); }
+void TForm1::Button131Click(TObject*) {
+    GoToLogin->Execute();
+}
 
 void TForm1::Button132Click(TObject*) {
     Net::RegistrationMode = true;
@@ -93,8 +97,9 @@ void TForm1::Button132Click(TObject*) {
 }
 
 void TForm1::Button125Click(TObject*) {
-    ShowConfirm(QStringLiteral("Вы уверены, что хотите выйти?"), [this] { LogoutConfirmed(); }, HideBackground,
-                QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(
+        QStringLiteral("Вы уверены, что хотите выйти?"), [this] { LogoutConfirmed(); }, HideBackground,
+        QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void TForm1::LogoutConfirmed() {

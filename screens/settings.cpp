@@ -7,8 +7,8 @@
 #include "platform/inifile.h"
 #include "platform/tasks.h"
 #include "platform/thread.h"
-#include "ui/image.h"
 #include "ui/actions.h"
+#include "ui/image.h"
 #include "ui/switch.h"
 
 #include <QPointer>
@@ -43,12 +43,24 @@ void TForm1::GoToSettingsExecute(TObject*) {
     Settings->BringToFront();
 }
 
-void TForm1::Switch2Switch(TObject*) { AfterSwitchEvent(&TForm1::SendSettings); }
-void TForm1::Switch3Switch(TObject*) { AfterSwitchEvent(&TForm1::SendSettings); }
-void TForm1::Switch4Switch(TObject*) { AfterSwitchEvent(&TForm1::SendSettings); }
-void TForm1::Switch6Switch(TObject*) { AfterSwitchEvent(&TForm1::SendSettings); }
-void TForm1::Switch7Switch(TObject*) { AfterSwitchEvent(&TForm1::SendSettings); }
-void TForm1::Switch5Switch(TObject*) { AfterSwitchEvent(&TForm1::ApplyMenuButtonsSetting); }
+void TForm1::Switch2Switch(TObject*) {
+    AfterSwitchEvent(&TForm1::SendSettings);
+}
+void TForm1::Switch3Switch(TObject*) {
+    AfterSwitchEvent(&TForm1::SendSettings);
+}
+void TForm1::Switch4Switch(TObject*) {
+    AfterSwitchEvent(&TForm1::SendSettings);
+}
+void TForm1::Switch6Switch(TObject*) {
+    AfterSwitchEvent(&TForm1::SendSettings);
+}
+void TForm1::Switch7Switch(TObject*) {
+    AfterSwitchEvent(&TForm1::SendSettings);
+}
+void TForm1::Switch5Switch(TObject*) {
+    AfterSwitchEvent(&TForm1::ApplyMenuButtonsSetting);
+}
 
 void TForm1::ApplyMenuButtonsSetting() {
     const bool hidden = Switch5->IsChecked();

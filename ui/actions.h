@@ -9,7 +9,7 @@
 class TActionList;
 
 class TAction : public TComponent {
-  public:
+public:
     explicit TAction(TComponent* AOwner) : TComponent(AOwner) {}
     ~TAction() override;
     QString ClassName() const override { return QStringLiteral("TAction"); }
@@ -25,13 +25,13 @@ class TAction : public TComponent {
     // the handler ends the caller's handler as well and is reported once, there.
     virtual bool Execute();
 
-  private:
+private:
     TActionList* FActionList = nullptr;
     friend class TActionList;
 };
 
 class TActionList : public TComponent {
-  public:
+public:
     explicit TActionList(TComponent* AOwner) : TComponent(AOwner) {}
     ~TActionList() override;
     QString ClassName() const override { return QStringLiteral("TActionList"); }
@@ -41,7 +41,7 @@ class TActionList : public TComponent {
     const std::vector<TAction*>& Items() const { return FActions; }
     TAction* FindAction(const QString& name) const;  // by name, ignoring case
 
-  private:
+private:
     std::vector<TAction*> FActions;
     friend class TAction;
 };

@@ -39,7 +39,7 @@ float Interpolate(TInterpolationType type, TAnimationType kind, float t);
 class TControl;
 
 class TFloatAnimation : public TFmxObject {
-  public:
+public:
     explicit TFloatAnimation(TComponent* AOwner);
     ~TFloatAnimation() override;
     QString ClassName() const override { return QStringLiteral("TFloatAnimation"); }
@@ -87,10 +87,10 @@ class TFloatAnimation : public TFmxObject {
 
     TNotifyEvent OnProcess, OnFinish;
 
-  protected:
+protected:
     void ParentChanged() override;
 
-  private:
+private:
     QString FPropertyName;
     float FStartValue = 0, FStopValue = 0, FDuration = 0.2f, FDelay = 0;
     bool FAutoReverse = false, FLoop = false, FInverse = false, FStartFromCurrent = false;

@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 TApplication* Application = nullptr;
 
@@ -24,13 +24,15 @@ public:
     bool notify(QObject* receiver, QEvent* e) override {
         QPointer<QObject> alive(receiver);  // a key handler may free the receiver
         try {
-            if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && receiver->isWidgetType()) {
+            if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+                receiver->isWidgetType()) {
                 auto* ke = static_cast<QKeyEvent*>(e);
                 QWidget* w = static_cast<QWidget*>(receiver);
                 // Route once per key event: at the widget that holds the focus.
                 if (w == QApplication::focusWidget() || !QApplication::focusWidget()) {
                     if (auto* form = dynamic_cast<TForm*>(w->window())) {
-                        if (form->RouteKey(e->type() == QEvent::KeyPress, ke->key(), ke->text(), ke->modifiers()))
+                        if (form->RouteKey(e->type() == QEvent::KeyPress, ke->key(), ke->text(),
+                                           ke->modifiers()))
                             return true;
                     }
                 }
@@ -104,7 +106,9 @@ void TApplication::CloseMainForm() {
         Terminate();
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TApplication::ShowException(const QString& text) {
     ++FReported;

@@ -8,7 +8,7 @@
 #include <functional>
 
 class TBitmap {
-  public:
+public:
     TBitmap() = default;
     TBitmap(int width, int height) { SetSize(width, height); }
     // Not copyable: a holder's callback must not travel with the picture. Use Assign.
@@ -37,7 +37,7 @@ class TBitmap {
 
     std::function<void()> OnChange;
 
-  private:
+private:
     QImage FImage;
     mutable QPixmap FPixmap;
     mutable bool FPixmapValid = false;

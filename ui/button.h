@@ -4,7 +4,7 @@
 #include "ui/text.h"
 
 class TButton : public TControl {
-  public:
+public:
     explicit TButton(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TButton"); }
 
@@ -16,14 +16,14 @@ class TButton : public TControl {
     bool IsHovered() const { return FHover; }
     bool IsDown() const { return FDown; }
 
-  protected:
+protected:
     void Paint(QPainter& p) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
-  private:
+private:
     QString FText;
     TTextSettings FSettings;
     bool FHover = false, FDown = false;

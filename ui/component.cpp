@@ -51,7 +51,8 @@ void TComponent::FreeNotification(TComponent* other) {
     if (!other || other == this) return;
     if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), other) == FFreeNotifies.end())
         FFreeNotifies.push_back(other);
-    if (std::find(other->FFreeNotifies.begin(), other->FFreeNotifies.end(), this) == other->FFreeNotifies.end())
+    if (std::find(other->FFreeNotifies.begin(), other->FFreeNotifies.end(), this) ==
+        other->FFreeNotifies.end())
         other->FFreeNotifies.push_back(this);
 }
 

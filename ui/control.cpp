@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QRegion>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QToolTip>
 
 #include <algorithm>
@@ -18,9 +18,16 @@ int gUpdateDepth = 0;  // BeginUpdateAll nesting: realigns wait while above zero
 
 bool Stacks(TAlignLayout a) {
     switch (a) {
-        case TAlignLayout::Top: case TAlignLayout::Bottom: case TAlignLayout::Left: case TAlignLayout::Right:
-        case TAlignLayout::MostTop: case TAlignLayout::MostBottom: case TAlignLayout::MostLeft:
-        case TAlignLayout::MostRight: case TAlignLayout::Horizontal: case TAlignLayout::Vertical:
+        case TAlignLayout::Top:
+        case TAlignLayout::Bottom:
+        case TAlignLayout::Left:
+        case TAlignLayout::Right:
+        case TAlignLayout::MostTop:
+        case TAlignLayout::MostBottom:
+        case TAlignLayout::MostLeft:
+        case TAlignLayout::MostRight:
+        case TAlignLayout::Horizontal:
+        case TAlignLayout::Vertical:
             return true;
         default:
             return false;
@@ -102,17 +109,23 @@ void TControl::SetClipChildren(bool v) {
     ApplyGeometry();
 }
 
-void TControl::ChildExtentChanged() { ApplyGeometry(); }
+void TControl::ChildExtentChanged() {
+    ApplyGeometry();
+}
 
 void TControl::UpdateMask() {
     QRegion region(0, 0, int(std::lround(FW)), int(std::lround(FH)));
     for (TFmxObject* o : ChildList())
         if (auto* c = dynamic_cast<TControl*>(o); c && c->FVisible) region += c->geometry();
-    if (region == QRegion(rect())) clearMask();
-    else setMask(region);
+    if (region == QRegion(rect()))
+        clearMask();
+    else
+        setMask(region);
 }
 
-QRectF TControl::AbsoluteRect() const { return QRectF(LocalToAbsolute({0, 0}), QSizeF(FW, FH)); }
+QRectF TControl::AbsoluteRect() const {
+    return QRectF(LocalToAbsolute({0, 0}), QSizeF(FW, FH));
+}
 
 QPointF TControl::LocalToAbsolute(QPointF p) const {
     for (const TControl* c = this; c && !dynamic_cast<const TForm*>(c); c = c->ParentControl()) {
@@ -126,7 +139,9 @@ QPointF TControl::LocalToAbsolute(QPointF p) const {
     return p;
 }
 
-QPointF TControl::AbsoluteToLocal(QPointF p) const { return p - LocalToAbsolute({0, 0}); }
+QPointF TControl::AbsoluteToLocal(QPointF p) const {
+    return p - LocalToAbsolute({0, 0});
+}
 
 // ---------------------------------------------------------------------------------------------
 // Alignment
@@ -169,7 +184,9 @@ void TControl::ParentRealign() {
     if (TControl* p = ParentControl()) p->Realign();
 }
 
-void TControl::BeginUpdateAll() { ++gUpdateDepth; }
+void TControl::BeginUpdateAll() {
+    ++gUpdateDepth;
+}
 
 void TControl::EndUpdateAll() {
     if (gUpdateDepth > 0) --gUpdateDepth;
@@ -227,8 +244,10 @@ void TControl::DoRealign() {
     auto take = [&](std::initializer_list<TAlignLayout> which, auto sortKey, auto apply) {
         std::vector<TControl*> set;
         for (TControl* c : kids)
-            if (c->FVisible && std::find(which.begin(), which.end(), c->FAlign) != which.end()) set.push_back(c);
-        std::stable_sort(set.begin(), set.end(), [&](TControl* a, TControl* b) { return sortKey(a) < sortKey(b); });
+            if (c->FVisible && std::find(which.begin(), which.end(), c->FAlign) != which.end())
+                set.push_back(c);
+        std::stable_sort(set.begin(), set.end(),
+                         [&](TControl* a, TControl* b) { return sortKey(a) < sortKey(b); });
         for (TControl* c : set) apply(c);
     };
     const auto& m = [](TControl* c) -> const TBounds& { return c->FMargins; };
@@ -246,7 +265,8 @@ void TControl::DoRealign() {
     };
     auto bottom = [&](TControl* c) {
         const TBounds& mg = m(c);
-        place(c, {area.left() + mg.Left, area.bottom() - mg.Bottom - c->FH, area.width() - mg.Left - mg.Right, c->FH});
+        place(c, {area.left() + mg.Left, area.bottom() - mg.Bottom - c->FH, area.width() - mg.Left - mg.Right,
+                  c->FH});
         area.setBottom(area.bottom() - c->FH - mg.Top - mg.Bottom);
     };
     auto left = [&](TControl* c) {
@@ -256,7 +276,8 @@ void TControl::DoRealign() {
     };
     auto right = [&](TControl* c) {
         const TBounds& mg = m(c);
-        place(c, {area.right() - mg.Right - c->FW, area.top() + mg.Top, c->FW, area.height() - mg.Top - mg.Bottom});
+        place(c, {area.right() - mg.Right - c->FW, area.top() + mg.Top, c->FW,
+                  area.height() - mg.Top - mg.Bottom});
         area.setRight(area.right() - c->FW - mg.Left - mg.Right);
     };
     auto byY = [](TControl* c) { return c->FY; };
@@ -287,10 +308,12 @@ void TControl::DoRealign() {
                 place(c, {area.center().x() - c->FW / 2, area.center().y() - c->FH / 2, c->FW, c->FH});
                 break;
             case TAlignLayout::VertCenter:
-                place(c, {area.left() + mg.Left, area.center().y() - c->FH / 2, area.width() - mg.Left - mg.Right, c->FH});
+                place(c, {area.left() + mg.Left, area.center().y() - c->FH / 2,
+                          area.width() - mg.Left - mg.Right, c->FH});
                 break;
             case TAlignLayout::HorzCenter:
-                place(c, {area.center().x() - c->FW / 2, area.top() + mg.Top, c->FW, area.height() - mg.Top - mg.Bottom});
+                place(c, {area.center().x() - c->FW / 2, area.top() + mg.Top, c->FW,
+                          area.height() - mg.Top - mg.Bottom});
                 break;
             case TAlignLayout::Horizontal:
                 place(c, {area.left() + mg.Left, c->FY, area.width() - mg.Left - mg.Right, c->FH});
@@ -381,7 +404,9 @@ void TControl::SetRotationAngle(float v) {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void TControl::SetHitTest(bool v) { FHitTest = v; }
+void TControl::SetHitTest(bool v) {
+    FHitTest = v;
+}
 
 // A control that does not hit-test lets the tap through to whatever lies below it, as if it were
 // not there: a sibling behind it or its parent. Its children still take their own taps (Qt's
@@ -444,7 +469,9 @@ void TControl::SetShowHint(bool v) {
     setToolTip(v ? FHint : QString());
 }
 
-void TControl::FireGuarded(const std::function<void()>& fn) { MainThread::Guard("event", fn); }
+void TControl::FireGuarded(const std::function<void()>& fn) {
+    MainThread::Guard("event", fn);
+}
 
 void TControl::Click() {
     QPointer<QWidget> alive(this);  // a click handler may free its own control
@@ -459,11 +486,17 @@ bool TControl::DoGesture(const TGestureEventInfo& info) {
     return handled;
 }
 
-void TControl::DoKeyDown(quint16& key, QChar& keyChar, TShiftState shift) { Fire(OnKeyDown, this, key, keyChar, shift); }
-void TControl::DoKeyUp(quint16& key, QChar& keyChar, TShiftState shift) { Fire(OnKeyUp, this, key, keyChar, shift); }
+void TControl::DoKeyDown(quint16& key, QChar& keyChar, TShiftState shift) {
+    Fire(OnKeyDown, this, key, keyChar, shift);
+}
+void TControl::DoKeyUp(quint16& key, QChar& keyChar, TShiftState shift) {
+    Fire(OnKeyUp, this, key, keyChar, shift);
+}
 
 static TMouseButton ButtonOf(Qt::MouseButton b) {
-    return b == Qt::RightButton ? TMouseButton::Right : b == Qt::MiddleButton ? TMouseButton::Middle : TMouseButton::Left;
+    return b == Qt::RightButton    ? TMouseButton::Right
+           : b == Qt::MiddleButton ? TMouseButton::Middle
+                                   : TMouseButton::Left;
 }
 
 // Mouse coordinates of a host widget are translated into this control's coordinates.
@@ -472,7 +505,8 @@ void TControl::mousePressEvent(QMouseEvent* e) {
     if (!AbsoluteEnabled()) return e->ignore();
     if (e->button() == Qt::LeftButton) FPressed = true;
     QPointF p = e->position();
-    Fire(OnMouseDown, this, ButtonOf(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), float(p.x()), float(p.y()));
+    Fire(OnMouseDown, this, ButtonOf(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), float(p.x()),
+         float(p.y()));
     e->accept();
 }
 
@@ -488,7 +522,8 @@ void TControl::mouseReleaseEvent(QMouseEvent* e) {
     QPointF p = e->position();
     bool click = FPressed && e->button() == Qt::LeftButton && LocalRect().contains(p);
     FPressed = false;
-    Fire(OnMouseUp, this, ButtonOf(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), float(p.x()), float(p.y()));
+    Fire(OnMouseUp, this, ButtonOf(e->button()), ShiftFromQt(e->modifiers(), e->buttons()), float(p.x()),
+         float(p.y()));
     if (click && AbsoluteEnabled()) Click();
     e->accept();
 }
@@ -548,7 +583,9 @@ void TControl::ChildRemoved(TFmxObject* child) {
     if (auto* c = dynamic_cast<TControl*>(child); c && c->FAlign != TAlignLayout::None) Realign();
 }
 
-void TControl::ChildOrderChanged() { Restack(); }
+void TControl::ChildOrderChanged() {
+    Restack();
+}
 
 void TControl::Restack() {
     for (TFmxObject* o : ChildList())
@@ -575,48 +612,77 @@ TForm* TControl::Root() const {
 // Animated properties
 
 bool TControl::GetFloatProperty(const QString& path, float& v) const {
-    if (path == u"Position.X") v = FX;
-    else if (path == u"Position.Y") v = FY;
-    else if (path == u"Width" || path == u"Size.Width") v = FW;
-    else if (path == u"Height" || path == u"Size.Height") v = FH;
-    else if (path == u"Opacity") v = FOpacity;
-    else if (path == u"RotationAngle") v = FRotation;
-    else return false;
+    if (path == u"Position.X")
+        v = FX;
+    else if (path == u"Position.Y")
+        v = FY;
+    else if (path == u"Width" || path == u"Size.Width")
+        v = FW;
+    else if (path == u"Height" || path == u"Size.Height")
+        v = FH;
+    else if (path == u"Opacity")
+        v = FOpacity;
+    else if (path == u"RotationAngle")
+        v = FRotation;
+    else
+        return false;
     return true;
 }
 
 bool TControl::SetFloatProperty(const QString& path, float v) {
-    if (path == u"Position.X") SetX(v);
-    else if (path == u"Position.Y") SetY(v);
-    else if (path == u"Width" || path == u"Size.Width") SetWidth(v);
-    else if (path == u"Height" || path == u"Size.Height") SetHeight(v);
-    else if (path == u"Opacity") SetOpacity(v);
-    else if (path == u"RotationAngle") SetRotationAngle(v);
-    else return false;
+    if (path == u"Position.X")
+        SetX(v);
+    else if (path == u"Position.Y")
+        SetY(v);
+    else if (path == u"Width" || path == u"Size.Width")
+        SetWidth(v);
+    else if (path == u"Height" || path == u"Size.Height")
+        SetHeight(v);
+    else if (path == u"Opacity")
+        SetOpacity(v);
+    else if (path == u"RotationAngle")
+        SetRotationAngle(v);
+    else
+        return false;
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-TLayout::TLayout(TComponent* AOwner) : TControl(AOwner) { SetHitTest(false); }
+TLayout::TLayout(TComponent* AOwner) : TControl(AOwner) {
+    SetHitTest(false);
+}
 
 quint16 VirtualKeyFromQt(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return quint16('A' + (k - Qt::Key_A));
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return quint16('0' + (k - Qt::Key_0));
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return quint16(112 + (k - Qt::Key_F1));
     switch (k) {
-        case Qt::Key_Return: case Qt::Key_Enter: return vk::Return;
-        case Qt::Key_Backspace: return vk::Back;
-        case Qt::Key_Tab: return vk::Tab;
-        case Qt::Key_Escape: return vk::Escape;
-        case Qt::Key_Space: return vk::Space;
-        case Qt::Key_Left: return vk::Left;
-        case Qt::Key_Up: return vk::Up;
-        case Qt::Key_Right: return vk::Right;
-        case Qt::Key_Down: return vk::Down;
-        case Qt::Key_Delete: return vk::Delete;
-        case Qt::Key_Back: return vk::HardwareBack;
-        default: return 0;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return vk::Return;
+        case Qt::Key_Backspace:
+            return vk::Back;
+        case Qt::Key_Tab:
+            return vk::Tab;
+        case Qt::Key_Escape:
+            return vk::Escape;
+        case Qt::Key_Space:
+            return vk::Space;
+        case Qt::Key_Left:
+            return vk::Left;
+        case Qt::Key_Up:
+            return vk::Up;
+        case Qt::Key_Right:
+            return vk::Right;
+        case Qt::Key_Down:
+            return vk::Down;
+        case Qt::Key_Delete:
+            return vk::Delete;
+        case Qt::Key_Back:
+            return vk::HardwareBack;
+        default:
+            return 0;
     }
 }
 

@@ -14,8 +14,8 @@ class TForm;
 // Touch settings of a control: which gesture manager serves it and which gestures it takes.
 struct TTouchManager {
     TGestureManager* GestureManager = nullptr;
-    bool LongTap = false;            // interactive gesture
-    bool StandardLeft = false;       // standard swipes
+    bool LongTap = false;       // interactive gesture
+    bool StandardLeft = false;  // standard swipes
     bool StandardRight = false;
 };
 
@@ -40,7 +40,9 @@ public:
     void SetHeight(float v) { SetBounds(FX, FY, FW, v); }
     void SetSize(QSizeF s) { SetBounds(FX, FY, float(s.width()), float(s.height())); }
     void SetBounds(float x, float y, float w, float h);
-    void SetBoundsRect(const QRectF& r) { SetBounds(float(r.x()), float(r.y()), float(r.width()), float(r.height())); }
+    void SetBoundsRect(const QRectF& r) {
+        SetBounds(float(r.x()), float(r.y()), float(r.width()), float(r.height()));
+    }
     // Rectangle in the form's coordinates, and conversions.
     QRectF AbsoluteRect() const;
     QPointF LocalToAbsolute(QPointF p) const;
@@ -59,7 +61,7 @@ public:
     void SetScaleBase(QSizeF designParentSize);
     // Lays out the aligned children now (or when the update ends).
     void Realign();
-    void RealignTree();  // this control and every descendant
+    void RealignTree();            // this control and every descendant
     static void BeginUpdateAll();  // suspend all realigns (form creation)
     static void EndUpdateAll();    // and catch up: top-levels realign their whole tree
 
@@ -181,8 +183,8 @@ private:
     float FX = 0, FY = 0, FW = 0, FH = 0;
     TAlignLayout FAlign = TAlignLayout::None;
     TBounds FMargins, FPadding;
-    QRectF FScaleRect;     // the rectangle in design space (Scale alignment)
-    QSizeF FScaleBase;     // the design space; empty until known
+    QRectF FScaleRect;  // the rectangle in design space (Scale alignment)
+    QSizeF FScaleBase;  // the design space; empty until known
     bool FVisible = true, FEnabled = true, FHitTest = true, FCanFocus = false, FShowHint = false;
     bool FClipChildren = true;
     float FOpacity = 1, FRotation = 0;

@@ -28,7 +28,7 @@ TDialogService::OpenHook& Hook() {
 
 // Drops refused characters instead of refusing the whole edit, so a paste keeps the rest.
 class CharFilter : public QValidator {
-  public:
+public:
     CharFilter(const TInputQueryOptions& o, QObject* parent) : QValidator(parent), FOptions(o) {}
 
     QString Filter(const QString& s) const {
@@ -48,7 +48,7 @@ class CharFilter : public QValidator {
         return Acceptable;
     }
 
-  private:
+private:
     TInputQueryOptions FOptions;
     bool Allowed(QChar c) const {
         if (FOptions.ExcludeChars.contains(c)) return false;

@@ -19,7 +19,7 @@ struct TInputQueryOptions {
 using TInputCloseProc = std::function<void(TModalResult result, const QStringList& values)>;
 
 class TDialogService {
-  public:
+public:
     // Shows the query and returns after it closed and closeProc ran. OK gives mrOk; Cancel, Escape
     // or closing the window gives mrCancel; values are the fields' texts either way. closeProc runs
     // on the main thread inside the error boundary; it is skipped when the application is

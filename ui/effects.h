@@ -12,7 +12,7 @@ class QGraphicsDropShadowEffect;
 class QWidget;
 
 class TEffect : public TFmxObject {
-  public:
+public:
     explicit TEffect(TComponent* AOwner) : TFmxObject(AOwner) {}
     ~TEffect() override;
     QString ClassName() const override { return QStringLiteral("TEffect"); }
@@ -23,12 +23,12 @@ class TEffect : public TFmxObject {
     // The Qt effect while installed (tests and the painting).
     QGraphicsDropShadowEffect* Installed() const;
 
-  protected:
+protected:
     void ParentChanged() override;
     void Refresh();  // applies the settings to the installed effect
     virtual void Configure(QGraphicsDropShadowEffect& e) const = 0;
 
-  private:
+private:
     bool FEnabled = true;
     QPointer<QGraphicsDropShadowEffect> FQt;
     QPointer<QWidget> FWidget;
@@ -36,7 +36,7 @@ class TEffect : public TFmxObject {
 };
 
 class TGlowEffect : public TEffect {
-  public:
+public:
     explicit TGlowEffect(TComponent* AOwner) : TEffect(AOwner) {}
     QString ClassName() const override { return QStringLiteral("TGlowEffect"); }
 
@@ -56,16 +56,16 @@ class TGlowEffect : public TEffect {
         Refresh();
     }
 
-  protected:
+protected:
     void Configure(QGraphicsDropShadowEffect& e) const override;
 
-  private:
+private:
     TAlphaColor FColor = 0xFFFFD700;
     float FSoftness = 0.4f, FOpacity = 0.9f;
 };
 
 class TShadowEffect : public TEffect {
-  public:
+public:
     explicit TShadowEffect(TComponent* AOwner) : TEffect(AOwner) {}
     QString ClassName() const override { return QStringLiteral("TShadowEffect"); }
 
@@ -95,10 +95,10 @@ class TShadowEffect : public TEffect {
         Refresh();
     }
 
-  protected:
+protected:
     void Configure(QGraphicsDropShadowEffect& e) const override;
 
-  private:
+private:
     TAlphaColor FColor = TAlphaColors::Black;
     float FDistance = 3, FDirection = 45, FSoftness = 0.3f, FOpacity = 0.6f;
 };

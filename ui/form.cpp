@@ -13,7 +13,9 @@ TForm::TForm(TComponent* AOwner) : TControl(AOwner) {
     SetVisible(false);
 }
 
-TForm::~TForm() { BeginDestroy(); }
+TForm::~TForm() {
+    BeginDestroy();
+}
 
 void TForm::AfterConstruction() {
     if (FCreated) return;
@@ -50,14 +52,18 @@ bool TForm::RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardMod
     return key == 0 && ch.isNull();
 }
 
-void TForm::Paint(QPainter& p) { p.fillRect(rect(), ToQColor(FFill)); }
+void TForm::Paint(QPainter& p) {
+    p.fillRect(rect(), ToQColor(FFill));
+}
 
 void TForm::resizeEvent(QResizeEvent*) {
     if (int(std::lround(Width())) != width() || int(std::lround(Height())) != height())
         SetBounds(X(), Y(), float(width()), float(height()));
 }
 
-void TForm::ApplyGeometry() { resize(int(std::lround(Width())), int(std::lround(Height()))); }
+void TForm::ApplyGeometry() {
+    resize(int(std::lround(Width())), int(std::lround(Height())));
+}
 
 void TForm::closeEvent(QCloseEvent* e) {
     e->accept();

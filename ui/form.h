@@ -17,10 +17,19 @@ public:
     void SetCaption(const QString& c) { setWindowTitle(c); }
     int ClientWidth() const { return int(std::lround(Width())); }
     int ClientHeight() const { return int(std::lround(Height())); }
-    void SetClientWidth(int w) { resize(w, height()); SetWidth(float(w)); }
-    void SetClientHeight(int h) { resize(width(), h); SetHeight(float(h)); }
+    void SetClientWidth(int w) {
+        resize(w, height());
+        SetWidth(float(w));
+    }
+    void SetClientHeight(int h) {
+        resize(width(), h);
+        SetHeight(float(h));
+    }
     TAlphaColor Fill() const { return FFill; }
-    void SetFill(TAlphaColor c) { FFill = c; update(); }
+    void SetFill(TAlphaColor c) {
+        FFill = c;
+        update();
+    }
     TCanvasQuality Quality() const { return FQuality; }
     void SetQuality(TCanvasQuality q) { FQuality = q; }
     TStyleBook* StyleBook() const { return FStyleBook; }

@@ -20,7 +20,7 @@ class QWidget;
 class TControl;
 
 class TGestureManager : public TComponent {
-  public:
+public:
     explicit TGestureManager(TComponent* AOwner);
     ~TGestureManager() override;
     QString ClassName() const override { return QStringLiteral("TGestureManager"); }
@@ -34,12 +34,12 @@ class TGestureManager : public TComponent {
     // Whether m is a manager that exists (controls keep plain pointers to theirs).
     static bool IsLive(const TGestureManager* m);
 
-  private:
+private:
     int FSensitivity = 80;
 };
 
 class TGestureRecogniser : public QObject {
-  public:
+public:
     // The one recogniser, installed on first use; nullptr without a QApplication.
     static TGestureRecogniser* Instance();
 
@@ -52,10 +52,10 @@ class TGestureRecogniser : public QObject {
     // Fires a pending long tap at once (tests drive it so without time passing); false when none.
     bool FireLongTapNow();
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     explicit TGestureRecogniser(QObject* parent);
     void Press(QWidget* receiver, QPointF global);
     void Move(QPointF global);

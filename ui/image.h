@@ -7,7 +7,7 @@
 enum class TImageWrapMode { Original, Fit, Stretch, Tile, Center, Place };
 
 class TImage : public TControl {
-  public:
+public:
     explicit TImage(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TImage"); }
 
@@ -27,26 +27,26 @@ class TImage : public TControl {
     // Where the picture goes in rect for a wrap mode (Tile: the first tile).
     static QRectF PlaceImage(TImageWrapMode mode, const QRectF& rect, QSizeF image);
 
-  protected:
+protected:
     void Paint(QPainter& p) override;
     void PaintBitmap(QPainter& p);
 
-  private:
+private:
     TBitmap FBitmap;
     TImageWrapMode FWrapMode = TImageWrapMode::Fit, FMarginWrapMode = TImageWrapMode::Fit;
 };
 
 // An image drawn with rounded corners (the login pictures).
 class TMaskedImage : public TImage {
-  public:
+public:
     explicit TMaskedImage(TComponent* AOwner) : TImage(AOwner) {}
     QString ClassName() const override { return QStringLiteral("TMaskedImage"); }
     float CornerRadius() const { return FRadius; }
     void SetCornerRadius(float r);
 
-  protected:
+protected:
     void Paint(QPainter& p) override;
 
-  private:
+private:
     float FRadius = 12;
 };

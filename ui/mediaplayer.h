@@ -13,7 +13,7 @@ class QMediaPlayer;
 enum class TMediaState { Unavailable, Playing, Stopped };
 
 class TMediaPlayer : public TComponent {
-  public:
+public:
     explicit TMediaPlayer(TComponent* AOwner);
     ~TMediaPlayer() override;
     QString ClassName() const override { return QStringLiteral("TMediaPlayer"); }
@@ -41,7 +41,7 @@ class TMediaPlayer : public TComponent {
     // The backend's last error for the current file, empty when none.
     const QString& ErrorText() const { return FError; }
 
-  private:
+private:
     QString FFileName, FError;
     float FVolume = 1;
     std::unique_ptr<QAudioOutput> FOutput;

@@ -13,13 +13,13 @@
 class TObject;
 
 class TMessageBase {
-  public:
+public:
     virtual ~TMessageBase() = default;
 };
 
 // The on-screen keyboard was shown or hidden; its rectangle is in screen pixels.
 class TVKStateChangeMessage : public TMessageBase {
-  public:
+public:
     TVKStateChangeMessage(bool keyboardVisible, const QRect& bounds)
         : KeyboardVisible(keyboardVisible), KeyboardBounds(bounds) {}
     bool KeyboardVisible = false;
@@ -28,7 +28,7 @@ class TVKStateChangeMessage : public TMessageBase {
 
 // A form's size changed; the sender is the form.
 class TSizeChangedMessage : public TMessageBase {
-  public:
+public:
     explicit TSizeChangedMessage(const QSize& size) : Size(size) {}
     QSize Size;
 };
@@ -37,7 +37,7 @@ class TSizeChangedMessage : public TMessageBase {
 // A subscriber may subscribe, unsubscribe or send from inside a delivery. An exception thrown by
 // a subscriber ends that delivery and passes to the sender (who runs inside a boundary).
 class TMessageManager {
-  public:
+public:
     static TMessageManager& DefaultManager();
 
     template <class T>
@@ -64,7 +64,7 @@ class TMessageManager {
 
     int SubscriptionCount() const;  // live subscriptions of every type
 
-  private:
+private:
     using Listener = std::function<void(TObject*, const TMessageBase&)>;
     struct Subscription {
         int Id = 0;
@@ -83,7 +83,7 @@ class TMessageManager {
 // The platform's on-screen keyboard. A desktop has none: it is never shown and hiding it does
 // nothing.
 class TVirtualKeyboardService {
-  public:
+public:
     bool IsShown() const { return false; }
     // Returns whether a keyboard was hidden.
     bool HideVirtualKeyboard() { return false; }

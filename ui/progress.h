@@ -4,7 +4,7 @@
 #include "ui/control.h"
 
 class TProgressBar : public TControl {
-  public:
+public:
     explicit TProgressBar(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TProgressBar"); }
 
@@ -21,17 +21,17 @@ class TProgressBar : public TControl {
     bool GetFloatProperty(const QString& path, float& value) const override;
     bool SetFloatProperty(const QString& path, float value) override;
 
-  protected:
+protected:
     void Paint(QPainter& p) override;
 
-  private:
+private:
     float FMin = 0, FMax = 100, FValue = 0;
     TOrientation FOrientation = TOrientation::Horizontal;
     void Clamp();
 };
 
 class TAniIndicator : public TControl {
-  public:
+public:
     // Starts disabled: Enabled (TControl::SetEnabled) makes it spin.
     explicit TAniIndicator(TComponent* AOwner);
     ~TAniIndicator() override;
@@ -39,13 +39,13 @@ class TAniIndicator : public TControl {
 
     bool Spinning() const { return FSpinning; }
 
-  protected:
+protected:
     void Paint(QPainter& p) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
-  private:
+private:
     bool FSpinning = false;
     void UpdateSpinning();
 };

@@ -13,7 +13,7 @@ enum class TWrapMode { Tile, TileOriginal, TileStretch };
 
 // The fill of a shape. A change tells the shape (OnChanged).
 class TBrush {
-  public:
+public:
     TBrush(TBrushKind kind, TAlphaColor color);
     TBrush(const TBrush&) = delete;
     TBrush& operator=(const TBrush&) = delete;
@@ -29,7 +29,7 @@ class TBrush {
 
     std::function<void()> OnChanged;
 
-  private:
+private:
     TBrushKind FKind;
     TAlphaColor FColor;
     TBitmap FBitmap;
@@ -41,7 +41,7 @@ class TBrush {
 
 // The outline of a shape: drawn inside the shape's rectangle.
 class TStrokeBrush {
-  public:
+public:
     TStrokeBrush(const TStrokeBrush&) = delete;
     TStrokeBrush& operator=(const TStrokeBrush&) = delete;
     TStrokeBrush() = default;
@@ -55,7 +55,7 @@ class TStrokeBrush {
 
     std::function<void()> OnChanged;
 
-  private:
+private:
     TBrushKind FKind = TBrushKind::Solid;
     TAlphaColor FColor = TAlphaColors::Black;
     float FThickness = 1;
@@ -65,7 +65,7 @@ class TStrokeBrush {
 };
 
 class TRectangle : public TControl {
-  public:
+public:
     explicit TRectangle(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TRectangle"); }
 
@@ -84,21 +84,21 @@ class TRectangle : public TControl {
     // whether the picture was loaded. Code that must know uses Fill().Bitmap().LoadFromFile.
     bool SetFillBitmapFile(const QString& file);
 
-  protected:
+protected:
     void Paint(QPainter& p) override;
 
-  private:
+private:
     TBrush FFill;
     TStrokeBrush FStroke;
     float FXRadius = 0, FYRadius = 0;
 };
 
 class TPanel : public TControl {
-  public:
+public:
     explicit TPanel(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TPanel"); }
 
-  protected:
+protected:
     void Paint(QPainter& p) override;
 };
 

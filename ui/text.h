@@ -12,7 +12,7 @@ enum class TFontStyle { Regular, Bold, Italic, BoldItalic };
 
 // Font of a text: family, size in pixels (so that layout does not depend on the screen), style.
 class TFont {
-  public:
+public:
     const QString& Family() const { return FFamily; }
     void SetFamily(const QString& f);
     float Size() const { return FSize; }
@@ -27,7 +27,7 @@ class TFont {
 
     std::function<void()> OnChanged;
 
-  private:
+private:
     QString FFamily;
     float FSize = 12;
     TFontStyle FStyle = TFontStyle::Regular;
@@ -37,7 +37,7 @@ class TFont {
 };
 
 class TTextSettings {
-  public:
+public:
     TTextSettings();
     TTextSettings(const TTextSettings&) = delete;
     TTextSettings& operator=(const TTextSettings&) = delete;
@@ -58,7 +58,7 @@ class TTextSettings {
 
     std::function<void()> OnChanged;
 
-  private:
+private:
     TFont FFont;
     TAlphaColor FFontColor = TAlphaColors::Black;
     TTextAlign FHorzAlign = TTextAlign::Center, FVertAlign = TTextAlign::Center;
@@ -82,7 +82,7 @@ QRectF Bounds(const QRectF& rect, const QString& text, const TTextSettings& s);
 }  // namespace TextLayout
 
 class TText : public TControl {
-  public:
+public:
     explicit TText(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TText"); }
 
@@ -110,11 +110,11 @@ class TText : public TControl {
         return float(TextLayout::Measure(FText, FSettings, width).height());
     }
 
-  protected:
+protected:
     void Paint(QPainter& p) override;
     void Resized() override;
 
-  private:
+private:
     QString FText;
     TTextSettings FSettings;
     bool FAutoSize = false, FAdjusting = false;
@@ -124,7 +124,7 @@ class TText : public TControl {
 
 // A static caption: no taps by default, white in the default style.
 class TLabel : public TText {
-  public:
+public:
     explicit TLabel(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TLabel"); }
 };

@@ -28,8 +28,10 @@ void TTimer::SetIdle(bool idle) {
 }
 
 void TTimer::Update() {
-    if (FEnabled && !FIdle && FInterval > 0) FTimer.start(FInterval);
-    else FTimer.stop();
+    if (FEnabled && !FIdle && FInterval > 0)
+        FTimer.start(FInterval);
+    else
+        FTimer.stop();
 }
 
 void TTimer::Tick() {

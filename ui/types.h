@@ -22,11 +22,29 @@ constexpr TAlphaColor Gray = 0xFF808080;
 constexpr TAlphaColor Red = 0xFFFF0000;
 constexpr TAlphaColor Green = 0xFF008000;
 }  // namespace TAlphaColors
-inline QColor ToQColor(TAlphaColor c) { return QColor::fromRgba(c); }
+inline QColor ToQColor(TAlphaColor c) {
+    return QColor::fromRgba(c);
+}
 
 enum class TAlignLayout {
-    None, Top, Bottom, Left, Right, MostTop, MostBottom, MostLeft, MostRight,
-    Client, Contents, Center, VertCenter, HorzCenter, Horizontal, Vertical, Scale, Fit
+    None,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    MostTop,
+    MostBottom,
+    MostLeft,
+    MostRight,
+    Client,
+    Contents,
+    Center,
+    VertCenter,
+    HorzCenter,
+    Horizontal,
+    Vertical,
+    Scale,
+    Fit
 };
 
 enum class TTextAlign { Center, Leading, Trailing };
@@ -64,7 +82,8 @@ struct TGestureEventInfo {
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, float X, float Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift)>;
 using TTapEvent = std::function<void(TObject* Sender, const QPointF& Point)>;

@@ -54,7 +54,8 @@ void FetchContentFile(const QString& AFN, double AFS, const std::shared_ptr<TDow
     try {
         QSaveFile file(Documents::PathOf(AFN));
         if (!file.open(QIODevice::WriteOnly))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), file.errorString()));
+            throw EFCreateError(
+                QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), file.errorString()));
         // A download that goes silent or runs far beyond its listed size fails instead of holding
         // the loading screen or filling the disk.
         Http::Options options;
@@ -64,7 +65,8 @@ void FetchContentFile(const QString& AFN, double AFS, const std::shared_ptr<TDow
         options.cancelled = [state] { return state->Cancelled.load() || MainThread::ShuttingDown(); };
         Http::Get(TCheckUpdate::FileUrl(AFN), file, options);
         if (!file.commit())
-            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(file.fileName(), file.errorString()));
+            throw EWriteError(
+                QStringLiteral("Cannot write file \"%1\". %2").arg(file.fileName(), file.errorString()));
     } catch (const Exception& e) {
         const QString text = UpdateErrorText(e);
         TThread::Synchronize([state, text] { state->SetError(text); });  // ReportTaskError
@@ -75,7 +77,8 @@ void FetchContentFile(const QString& AFN, double AFS, const std::shared_ptr<TDow
     });
 }
 
-std::shared_ptr<ITask> CreateTask(const QString& name, double size, const std::shared_ptr<TDownloadState>& state) {
+std::shared_ptr<ITask> CreateTask(const QString& name, double size,
+                                  const std::shared_ptr<TDownloadState>& state) {
     return TTask::Create([name, size, state] { FetchContentFile(name, size, state); });
 }
 
@@ -88,7 +91,8 @@ QString UpdateErrorText(const Exception& e) {
 TCheckUpdate::TCheckUpdate(TUpdateSteps steps) : FSteps(std::move(steps)) {}
 
 QString TCheckUpdate::ListUrl() {
-    return BaseUrl(QStringLiteral("https"), AppSettings::UpdateHttpsPort()) + QStringLiteral("/Android/Update/Hash.txt");
+    return BaseUrl(QStringLiteral("https"), AppSettings::UpdateHttpsPort()) +
+           QStringLiteral("/Android/Update/Hash.txt");
 }
 
 QString TCheckUpdate::FileUrl(const QString& name) {
@@ -111,8 +115,14 @@ void TCheckUpdate::Execute() {
         FState->SetError(Shown(QStringLiteral("Exception: ") + QString::fromLocal8Bit(e.what())));
     }
     const QString error = FState->Error();
-    if (!error.isEmpty()) Synchronize([this, error] { if (FSteps.ShowUpdateError) FSteps.ShowUpdateError(error); });
-    else Synchronize([this] { if (FSteps.UpdateFinished) FSteps.UpdateFinished(); });
+    if (!error.isEmpty())
+        Synchronize([this, error] {
+            if (FSteps.ShowUpdateError) FSteps.ShowUpdateError(error);
+        });
+    else
+        Synchronize([this] {
+            if (FSteps.UpdateFinished) FSteps.UpdateFinished();
+        });
 }
 
 void TCheckUpdate::Check() {
@@ -160,7 +170,9 @@ void TCheckUpdate::Check() {
             QMutexLocker l(&FState->Lock);
             FState->UpdatedSize = 0;
         }
-        Synchronize([this] { if (FSteps.ShowDownloadBar) FSteps.ShowDownloadBar(); });
+        Synchronize([this] {
+            if (FSteps.ShowDownloadBar) FSteps.ShowDownloadBar();
+        });
         std::vector<std::shared_ptr<ITask>> tasks;
         tasks.reserve(size_t(toLoad.size()));
         for (const QString& line : toLoad) {

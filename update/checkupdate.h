@@ -24,9 +24,9 @@ struct TUpdateSteps {
 // update thread between its looks.
 struct TDownloadState {
     QMutex Lock;
-    double UpdatedSize = 0;  // megabytes of finished downloads
-    QString LastError;       // empty: no error so far; each error replaces the one before
-    QSemaphore Done;         // one release per finished download
+    double UpdatedSize = 0;              // megabytes of finished downloads
+    QString LastError;                   // empty: no error so far; each error replaces the one before
+    QSemaphore Done;                     // one release per finished download
     std::atomic<bool> Cancelled{false};  // the check was stopped: downloads end at once
     QString Error() {
         QMutexLocker l(&Lock);

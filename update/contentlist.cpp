@@ -52,7 +52,8 @@ double ContentSize(const QString& text) {
     if (locale.decimalPoint() == u".") s.replace(u',', u'.');
     bool ok = false;
     const double v = locale.toDouble(s, &ok);
-    if (!ok || !std::isfinite(v)) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    if (!ok || !std::isfinite(v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return v;
 }
 
@@ -72,8 +73,9 @@ QString ProgressText(double updated, double total) {
         percent = std::nearbyint(updated / total * 100);
         std::fesetround(mode);
     }
-    return QStringLiteral("Загрузка обновлений:\r\n") + QString::number(qint64(percent)) + QStringLiteral("% (") +
-           OneDecimal(updated) + QStringLiteral("Mb / ") + OneDecimal(total) + QStringLiteral("Mb)");
+    return QStringLiteral("Загрузка обновлений:\r\n") + QString::number(qint64(percent)) +
+           QStringLiteral("% (") + OneDecimal(updated) + QStringLiteral("Mb / ") + OneDecimal(total) +
+           QStringLiteral("Mb)");
 }
 
 QStringList ContentLines(const QByteArray& body) {

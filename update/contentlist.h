@@ -19,7 +19,8 @@ TContentLine CutContentLine(const QString& line);
 // own files there: Settings.ini (in any letter case) and the temporary files of its atomic writes
 // ("NAME.XXXXXX": a dot and six letters or digits after the name being written).
 bool IsRefusedContentName(const QString& name);
-// The most bytes a download listed with this size may bring: twice its size and 64 MB more. Never below 64 MB; no overflow for absurd sizes.
+// The most bytes a download listed with this size may bring: twice its size and 64 MB more. Never below 64
+// MB; no overflow for absurd sizes.
 qint64 DownloadLimitBytes(double listedMegabytes);
 // The size under the user's number settings; a decimal comma is accepted under a decimal point.
 // Raises EConvertError for a text that is no number.

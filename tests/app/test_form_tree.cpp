@@ -407,9 +407,9 @@ TEST_F(FormTree, ZonesCarryTheirData) {
         int tag;
         const char* tagString;
     } rows[] = {
-        {"Layout333", 0, "Слуга Аида"}, {"Layout341", 0, "Аид"},       {"Layout166", 98, ""},
-        {"Layout193", 182, ""},         {"Layout194", 183, "182,3"},   {"Layout195", 184, "182,5"},
-        {"Layout209", 392, "392,5000"}, {"Layout215", 377, ""},        {"Layout217", 377, ""},
+        {"Layout333", 0, "Слуга Аида"}, {"Layout341", 0, "Аид"},     {"Layout166", 98, ""},
+        {"Layout193", 182, ""},         {"Layout194", 183, "182,3"}, {"Layout195", 184, "182,5"},
+        {"Layout209", 392, "392,5000"}, {"Layout215", 377, ""},      {"Layout217", 377, ""},
         {"Layout243", 444, "444,5"},    {"Layout254", 483, ""},
     };
     for (const Row& r : rows) {

@@ -1,16 +1,16 @@
 // The content check before play against the local update server: the loading screen's steps,
 // what is fetched and what is not, the error notice with its retry, and the files it leaves.
 // Each test serves its own content folder on a free loopback address.
-#include "game/updatescreen.h"
-#include "screens/screens.h"
 #include "form/form1.h"
 #include "game/savedlogin.h"
+#include "game/updatescreen.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/documents.h"
 #include "platform/http.h"
 #include "platform/mainthread.h"
 #include "platform/thread.h"
+#include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/local_update_server.h"
 #include "tests/support/memory_credential_store.h"

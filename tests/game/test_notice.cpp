@@ -1,11 +1,11 @@
 // The notice and question panel, its button procedures, the web pages, and the questions and input
 // prompts that server messages open.
 #include "game/notice.h"
+#include "net/connection.h"
+#include "net/frames.h"
 #include "platform/settings.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/command_sink.h"
-#include "net/connection.h"
-#include "net/frames.h"
 #include "ui/button.h"
 #include "ui/dialogs.h"
 #include "ui/gridpanel.h"
@@ -351,7 +351,8 @@ TEST_F(Notice, OpenPromptHoldsThePumpUntilItsHandlerEnds) {
     TDialogService::SetOpenHook(nullptr);
     EXPECT_EQ(opened, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(deepest, 1);
-    EXPECT_EQ(sent.Take(), QStringList({QStringLiteral("First|ENTERCOUNT|"), QStringLiteral("Second|ENTERCOUNT|")}));
+    EXPECT_EQ(sent.Take(),
+              QStringList({QStringLiteral("First|ENTERCOUNT|"), QStringLiteral("Second|ENTERCOUNT|")}));
     Net::Pump = TPumpState();
 }
 
@@ -368,8 +369,9 @@ TEST_F(Notice, CountPromptRefusesCountsAboveTheLimit) {
         Query q;
         q.text = QString::fromLatin1(c.entered);
         q.Install();
-        ShowEnterCountDialog(1, 9223372036854775807LL, QStringLiteral("Количество"), QStringLiteral("Сколько?"),
-                             QStringLiteral("100000000"), QStringLiteral("Buy|1|"));
+        ShowEnterCountDialog(1, 9223372036854775807LL, QStringLiteral("Количество"),
+                             QStringLiteral("Сколько?"), QStringLiteral("100000000"),
+                             QStringLiteral("Buy|1|"));
         EXPECT_EQ(sent.Take().size(), c.times) << c.entered;
         EXPECT_EQ(form->Areyousure->Visible(), c.notice) << c.entered;
     }

@@ -82,7 +82,8 @@ TEST_F(ReceivePump, ServerThatOverrunsTheBufferIsCutOffWithTheNotice) {
     EXPECT_TRUE(Fake->Aborted());
     EXPECT_EQ(Net::LastNetError, ReceiveOverrunMessage);
     EXPECT_TRUE(form->Areyousure->Visible());
-    EXPECT_EQ(form->Text55->Text(), QStringLiteral("Соединение с сервером прервано: \r\n") + ReceiveOverrunMessage);
+    EXPECT_EQ(form->Text55->Text(),
+              QStringLiteral("Соединение с сервером прервано: \r\n") + ReceiveOverrunMessage);
     EXPECT_EQ(Net::Pump.ReceiveBuffer, QString());
 }
 

@@ -25,8 +25,9 @@ constexpr int kPlayerEndsMs = 20000;
 // A mono 16-bit PCM WAV at 8 kHz: a 440 Hz tone, or silence.
 QByteArray Wav(quint32 samples, bool tone) {
     constexpr quint32 rate = 8000;
-    return PcmWav(rate, samples,
-                  [tone](quint32 i) { return tone ? qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)) : qint16(0); });
+    return PcmWav(rate, samples, [tone](quint32 i) {
+        return tone ? qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)) : qint16(0);
+    });
 }
 
 // About a tenth of a second.

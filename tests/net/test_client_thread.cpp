@@ -167,7 +167,9 @@ TEST_F(ClientThreadTest, SendBufferPastItsBoundEndsTheConnection) {
         QStringList sends;
     } cases[] = {
         {"one text too long, before connecting", false, {QStringLiteral("12345678901")}},
-        {"queued texts add up, before connecting", false, {QStringLiteral("123456"), QStringLiteral("78901")}},
+        {"queued texts add up, before connecting",
+         false,
+         {QStringLiteral("123456"), QStringLiteral("78901")}},
         {"one text too long, connected", true, {QStringLiteral("12345678901")}},
     };
     for (const Case& c : cases) {

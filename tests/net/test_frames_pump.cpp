@@ -77,7 +77,12 @@ const std::vector<PumpCase> kPumpCases = {
     {"TokenNoNumberKeepsToken", 4, {{"5|x|ab|", Frame, "ab|"}}, 4, 5, ""},
     {"FrameWithoutBarKeepsTokenAndWholePayload", 4, {{"3|abc", Frame, "abc"}}, 4, 5, ""},
     {"NegativeToken", 4, {{"5|-9|a|", Frame, "a|"}}, 4, -9, ""},
-    {"LengthNoNumberIsDroppedAndNextFieldIsTheLength", 4, {{"zz|4|1|a|", Length}, {"", Frame, "a|"}}, 4, 1, ""},
+    {"LengthNoNumberIsDroppedAndNextFieldIsTheLength",
+     4,
+     {{"zz|4|1|a|", Length}, {"", Frame, "a|"}},
+     4,
+     1,
+     ""},
     {"LengthZeroGivesEmptyPayloadAndTakesNothing", 4, {{"0|4|1|a|", Frame, ""}, {"", Frame, "a|"}}, 4, 1, ""},
     {"NegativeLengthGivesEmptyPayload", 4, {{"-3|4|1|a|", Frame, ""}}, 4, 5, "4|1|a|"},
     {"CyrillicCountsCharacters", 4, {{"10|2|#MПривет", Frame, "#MПривет"}}, 4, 2, ""},
@@ -86,7 +91,12 @@ const std::vector<PumpCase> kPumpCases = {
     // Only ASCII letters count in any case: the Kelvin sign is no "K".
     {"KeyWithNonAsciiLookAlikeIsALengthField", 4, {{"\u212AEY|8|", Length}, {"", Length}}, 4, 5, "", 8},
     {"SaadWithoutItsBarWaits", -1, {{"SAAD", None}, {"|", Saad}}, -1, 5, ""},
-    {"PendingFrameLongerThanTheBufferWaits", 4, {{"2000000000|1|abc", Length}, {"def", None}}, 4, 5, "1|abcdef",
+    {"PendingFrameLongerThanTheBufferWaits",
+     4,
+     {{"2000000000|1|abc", Length}, {"def", None}},
+     4,
+     5,
+     "1|abcdef",
      2000000000},
     // A key line still comes first while a frame's length is pending (it stands at the head).
     {"KeyLineAtTheHeadWhileALengthIsPending", 4, {{"9|", Length}, {"KEY|10|", Key}}, 5, 5, "", 9},
@@ -161,7 +171,9 @@ const NumberCase kNumberCases[] = {
     {u"9223372036854775808", std::nullopt},
 };
 
-qint32 Low32(qint64 v) { return static_cast<qint32>(static_cast<quint64>(v)); }
+qint32 Low32(qint64 v) {
+    return static_cast<qint32>(static_cast<quint64>(v));
+}
 
 TEST(Pump, KeyLengthAndTokenShareOneNumberGrammar) {
     for (const NumberCase& c : kNumberCases) {

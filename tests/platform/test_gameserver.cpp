@@ -121,8 +121,9 @@ TEST_F(GameServerTest, ExpectationsMatchExactlyOrByPrefix) {
 // A reply rule answers each matching frame that arrives after the rule was reached, for as long as
 // the client stays; the frame is still there for the expectations.
 TEST_F(GameServerTest, ReplyRulesAnswerEveryLaterMatchingFrame) {
-    ASSERT_TRUE(Start("expect frame Start|\non frame Ping| send saad\non prefix Loc send raw A|\n"
-                      "on prefix Location| send raw B|\nexpect frame Location|2|\nsend raw C|\n"));
+    ASSERT_TRUE(
+        Start("expect frame Start|\non frame Ping| send saad\non prefix Loc send raw A|\n"
+              "on prefix Location| send raw B|\nexpect frame Location|2|\nsend raw C|\n"));
     QTcpSocket client;
     ASSERT_TRUE(Connect(client));
     // Before the rules: not answered.

@@ -18,7 +18,7 @@ namespace {
 
 // Records what reaches the error report, and on which thread it arrived.
 class ThreadsTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         FSaved = MainThread::Report();
         MainThread::SetReport([this](const QString& text) {
@@ -41,7 +41,7 @@ class ThreadsTest : public testing::Test {
 
 // A thread whose body is a function.
 class FnThread : public TThread {
-  public:
+public:
     explicit FnThread(std::function<void(FnThread&)> body) : FBody(std::move(body)) {}
     std::atomic<bool>* DestroyedFlag = nullptr;
     ~FnThread() override {
@@ -49,10 +49,10 @@ class FnThread : public TThread {
     }
     using TThread::Terminated;
 
-  protected:
+protected:
     void Execute() override { FBody(*this); }
 
-  private:
+private:
     std::function<void(FnThread&)> FBody;
 };
 

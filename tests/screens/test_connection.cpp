@@ -2,13 +2,13 @@
 // socket (each test on a free loopback address), the saved settings and password, the
 // single-instance rule and the dimmer tap.
 #include "form/form1.h"
-#include "screens/screens.h"
 #include "game/state.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/documents.h"
 #include "platform/launchedapps.h"
 #include "platform/tcpclient.h"
+#include "screens/screens.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"

@@ -2,12 +2,12 @@
 // the buttons, the lines the local game server receives (each test on a free loopback
 // address), and the log-out with the saved login and password.
 #include "form/form1.h"
-#include "screens/screens.h"
 #include "game/savedlogin.h"
 #include "game/state.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/inifile.h"
+#include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/memory_credential_store.h"

@@ -2,11 +2,11 @@
 // socket (each test on a free loopback address), the scenarios shipped for local runs: refused
 // logins, the registration answers and the demo's chat, group, quests and group invitation.
 #include "form/form1.h"
-#include "screens/screens.h"
 #include "game/state.h"
 #include "net/connection.h"
 #include "platform/settings.h"
 #include "platform/urlopener.h"
+#include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
 
 QString Lines(TStrings& strings) {
     return strings.ToStringList().join(u'\n');

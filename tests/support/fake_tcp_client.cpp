@@ -90,8 +90,8 @@ void FakeTcpClient::ThrowPendingEnd() {
 
 bool FakeTcpClient::WaitForData(int ms) {
     QMutexLocker l(&FLock);
-    const QDeadlineTimer deadline =
-        FEndlessWaits ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms < 0 ? kReadTimeoutMs : ms);
+    const QDeadlineTimer deadline = FEndlessWaits ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                  : QDeadlineTimer(ms < 0 ? kReadTimeoutMs : ms);
     for (;;) {
         if (FAborted) throw EIdClosedByUs(QStringLiteral("Connection closed by the client."));
         if (!FEvents.empty()) {

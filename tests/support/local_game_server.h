@@ -13,7 +13,8 @@ public:
     // A scenario shipped in tools/gameserver/scenarios.
     static QString Scenario(const char* name) {
         QString src = qEnvironmentVariable("KORVALEND_SOURCE_DIR");
-        if (src.isEmpty()) src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+        if (src.isEmpty())
+            src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
         return src + QStringLiteral("/tools/gameserver/scenarios/") + QLatin1String(name);
     }
 

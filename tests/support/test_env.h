@@ -1,8 +1,8 @@
 #pragma once
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QTemporaryDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -33,4 +33,6 @@ inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000) {
 }
 
 // Failing checks print Qt text as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

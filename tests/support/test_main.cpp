@@ -4,12 +4,12 @@
 
 #include "platform/mainthread.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #if KORVALEND_TEST_UI
-#include "ui/application.h"
 #include <QApplication>
+#include "ui/application.h"
 #endif
 
 namespace {
@@ -41,7 +41,9 @@ TestEnv::~TestEnv() {
 #endif
 }
 
-QString TestEnv::DataDir() { return gDataDir; }
+QString TestEnv::DataDir() {
+    return gDataDir;
+}
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

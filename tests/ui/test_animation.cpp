@@ -21,7 +21,7 @@ float Prop(const TControl* c, const char* path) {
 
 // A host layout with two controls to animate; every animation counts its finishes.
 class Animations : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         host = new TLayout(nullptr);
         host->SetBounds(0, 0, 400, 400);

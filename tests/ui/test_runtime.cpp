@@ -23,7 +23,7 @@
 namespace {
 
 class RuntimeTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Application->OnException = [this](const QString& text) { Reports << text; };
     }
@@ -35,13 +35,13 @@ class RuntimeTest : public testing::Test {
 };
 
 class FnThread : public TThread {
-  public:
+public:
     explicit FnThread(std::function<void()> body) : FBody(std::move(body)) {}
 
-  protected:
+protected:
     void Execute() override { FBody(); }
 
-  private:
+private:
     std::function<void()> FBody;
 };
 
@@ -165,11 +165,11 @@ TEST_F(RuntimeTest, ExceptionsAtEveryBoundaryAreReportedOnceAndTheProgramGoesOn)
 namespace {
 // Counts the free notifications it gets.
 class Watcher : public TComponent {
-  public:
+public:
     Watcher() : TComponent(nullptr) {}
     std::vector<TComponent*> Freed;
 
-  protected:
+protected:
     void Notification(TComponent* c, TOperation op) override {
         if (op == TOperation::Remove) Freed.push_back(c);
     }
@@ -223,7 +223,7 @@ TEST(OwnerAndParent, DestroyingAParentTakesItsChildrenOutOfTheOwnersList) {
 namespace {
 
 class TreeTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         FForm.SetClientWidth(200);
         FForm.SetClientHeight(200);

@@ -28,7 +28,7 @@ namespace {
 
 // Reads what reaches the default error report.
 class ReportRecorder {
-  public:
+public:
     ReportRecorder() {
         Application->OnException = [this](const QString& text) { Reports << text; };
     }
@@ -63,7 +63,7 @@ void WriteSilentWav(const QString& path, int ms) {
 // --- media player ---------------------------------------------------------------------------
 
 class MediaPlayerTest : public testing::Test {
-  protected:
+protected:
     QTemporaryDir FDir;
     QString Path(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
 };
@@ -184,7 +184,7 @@ TEST(Actions, ExecuteRunsTheHandlerAndLetsItsExceptionPass) {
 namespace {
 // A message type that tells when it is destroyed.
 class ProbeMessage : public TMessageBase {
-  public:
+public:
     explicit ProbeMessage(bool* destroyed) : FDestroyed(destroyed) {}
     ~ProbeMessage() override { *FDestroyed = true; }
     bool* FDestroyed;
@@ -306,7 +306,7 @@ TEST(Messages, DefaultManagerAndDesktopKeyboardService) {
 namespace {
 
 class GestureTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         FManager = new TGestureManager(&FForm);
         FForm.SetClientWidth(356);

@@ -25,7 +25,7 @@ namespace {
 
 // A shown black form to paint on; pixels are read from a grab of the whole form.
 class Canvas : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         form = new TForm(nullptr);
         form->SetFill(TAlphaColors::Black);
@@ -217,7 +217,7 @@ TEST(TextLines, AMegabyteWithoutBlanksIsCutAtTheWidth) {
 // Bitmaps and images
 
 class Pictures : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QImage img(3, 2, QImage::Format_ARGB32);

@@ -1,9 +1,9 @@
 // gameserver: a local game server that plays a scenario to each client, one client at a time,
 // until SIGTERM or SIGINT. Usage and the scenario format: docs/gameserver.md.
 #include "platform/quitsignals.h"
-#include "tools/serverlog/log.h"
 #include "tools/gameserver/scenario.h"
 #include "tools/gameserver/session.h"
+#include "tools/serverlog/log.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,7 +15,6 @@
 #include <memory>
 
 namespace {
-
 
 int Usage(const QString& why) {
     std::fprintf(stderr, "gameserver: %s\n", qPrintable(why));
@@ -55,7 +54,8 @@ int main(int argc, char** argv) {
         return Usage(QStringLiteral("cannot open the log"));
 
     // Shut-down on SIGTERM/SIGINT is an ordinary event of the loop.
-    if (!QuitSignals::Install([&app] { app.quit(); })) return Usage(QStringLiteral("cannot install the signal handlers"));
+    if (!QuitSignals::Install([&app] { app.quit(); }))
+        return Usage(QStringLiteral("cannot install the signal handlers"));
 
     QTcpServer server;
     if (!server.listen(address, quint16(port))) {

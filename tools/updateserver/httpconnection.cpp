@@ -1,7 +1,7 @@
 #include "tools/updateserver/httpconnection.h"
 
-#include "tools/updateserver/content.h"
 #include "tools/serverlog/log.h"
+#include "tools/updateserver/content.h"
 
 #include <QDir>
 #include <QFileInfo>

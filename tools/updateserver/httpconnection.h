@@ -47,7 +47,7 @@ private:
     bool FStalled = false;
     bool FEndless = false;  // a body without a length, sent until the client goes
     QTimer FTrickle;        // one byte of the body at each tick
-    QString FLogHead;  // "METHOD PATH"
+    QString FLogHead;       // "METHOD PATH"
     int FStatus = 0;
     QFile FFile;
     qint64 FToSend = 0;  // body bytes still to hand to the socket (up to the stall point)

@@ -1,12 +1,12 @@
 // updateserver: a local update server serving a content folder's Hash.txt over HTTPS and its files
 // over plain HTTP on one loopback address, until SIGTERM or SIGINT; or, with --write-hash, a
 // writer of Hash.txt. Usage: docs/updateserver.md.
+#include "platform/quitsignals.h"
+#include "tools/serverlog/log.h"
 #include "tools/updateserver/certs.h"
 #include "tools/updateserver/hashlist.h"
 #include "tools/updateserver/httpconnection.h"
 #include "tools/updateserver/listener.h"
-#include "platform/quitsignals.h"
-#include "tools/serverlog/log.h"
 #include "tools/updateserver/options.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,6 @@
 #include <cstdio>
 
 namespace {
-
 
 int Usage(const QString& why) {
     std::fprintf(stderr, "updateserver: %s\n", qPrintable(why));
@@ -120,7 +119,8 @@ int main(int argc, char** argv) {
     const ServeConfig fileConfig{options.Content, &rules, false};
 
     // Shut-down on SIGTERM/SIGINT is an ordinary event of the loop.
-    if (!QuitSignals::Install([&app] { app.quit(); })) return Usage(QStringLiteral("cannot install the signal handlers"));
+    if (!QuitSignals::Install([&app] { app.quit(); }))
+        return Usage(QStringLiteral("cannot install the signal handlers"));
     std::signal(SIGPIPE, SIG_IGN);
 
     // Connections are children of their listener, so that they end before the last log line.
