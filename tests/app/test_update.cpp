@@ -510,19 +510,21 @@ TEST_F(UpdateCheck, ListThatNeverEndsFailsWithTheRetryNotice) {
         const char* Mode;
         QByteArray List;
         QString Error;
+        const char* TimeoutMs = "1500";  // the endless body must reach the size bound first, also slowed down
     } cases[] = {
         {"stall", real,
          QStringLiteral("ENetHTTPTimeoutException: The answer from %1 did not end within 1500 ms")},
         {"trickle", real,
          QStringLiteral("ENetHTTPTimeoutException: The answer from %1 did not end within 1500 ms")},
         {"endless", real,
-         QStringLiteral("ENetHTTPTooLargeException: The answer from %1 is larger than 8388608 bytes")},
+         QStringLiteral("ENetHTTPTooLargeException: The answer from %1 is larger than 8388608 bytes"),
+         "30000"},
         {"ok", huge,
          QStringLiteral("ENetHTTPTooLargeException: The answer from %1 is larger than 8388608 bytes")},
     };
-    qputenv("KORVALEND_UPDATE_LIST_TIMEOUT_MS", "1500");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Mode);
+        qputenv("KORVALEND_UPDATE_LIST_TIMEOUT_MS", c.TimeoutMs);
         List(c.List);
         ASSERT_TRUE(FServer.Fail(QStringLiteral("Hash.txt"), QString::fromLatin1(c.Mode)));
         form->Areyousure->SetVisible(false);
