@@ -1,13 +1,16 @@
 // Text on the main thread: laying a long text out into lines (a drawn text's auto-size and its
-// paint), with and without blanks, and adding a text of many lines to a shown chat memo.
+// paint), with and without blanks, and adding a text of many lines or a long line without blanks
+// to a shown chat memo.
 #include "game/chat.h"
 #include "ui/form.h"
 #include "ui/memo.h"
 #include "ui/text.h"
 
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 #include <sys/resource.h>
 
@@ -58,24 +61,54 @@ void SizesWithAndWithoutBlanks(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_TextMeasure)->Apply(SizesWithAndWithoutBlanks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextDraw)->Apply(SizesWithAndWithoutBlanks)->Unit(benchmark::kMillisecond);
 
+// A chat memo as wide as the main window, on a shown form.
+TMemo* ShownChatMemo(TForm& form) {
+    form.SetBounds(0, 0, kWidth, 599);
+    auto* memo = new TMemo(&form);
+    memo->SetParent(&form);
+    memo->SetBounds(0, 400, kWidth, 150);
+    form.SetVisible(true);
+    return memo;
+}
+
+double PeakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
 // The same text of range(0) lines ("x" each), as an announcement carries it, added again and again
 // to a shown chat memo: the time of one add, the lines the memo holds and the process's peak resident size
 // after the run.
 void BM_ChatAddManyLines(benchmark::State& state) {
     TForm form(nullptr);
-    form.SetBounds(0, 0, 356, 599);
-    auto* memo = new TMemo(&form);
-    memo->SetParent(&form);
-    memo->SetBounds(0, 400, 356, 150);
-    form.SetVisible(true);
+    TMemo* memo = ShownChatMemo(form);
     const QString text = QStringLiteral("x\n").repeated(state.range(0));
     for (auto _ : state) AddChatLine(memo, text);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["memo_lines"] = memo->Lines().Count();
-    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024;
+    state.counters["peak_rss_MB"] = PeakResidentMB();
 }
 
 BENCHMARK(BM_ChatAddManyLines)->Arg(5000)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// A chat line of range(0) letters without a blank, as a hostile server may send, added again and
+// again to a shown chat memo that already holds range(1) such lines: the time of one add until
+// the memo is laid out and painted, and the process's peak resident size after the run.
+void BM_ChatAddLongWord(benchmark::State& state) {
+    TForm form(nullptr);
+    TMemo* memo = ShownChatMemo(form);
+    const QString text = LongText(state.range(0), false);
+    for (int i = 0; i < state.range(1); ++i) AddChatLine(memo, text);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        AddChatLine(memo, text);
+        QCoreApplication::processEvents();  // the scroll bar shown, the text laid out again
+        memo->Editor()->viewport()->repaint();
+    }
+    state.counters["memo_lines"] = memo->Lines().Count();
+    state.counters["peak_rss_MB"] = PeakResidentMB();
+}
+
+BENCHMARK(BM_ChatAddLongWord)->ArgsProduct({{140000, 1 << 20}, {0, 51}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,7 +16,9 @@ constexpr int kMaxLines = 51;
 void AddChatLine(TMemo* memo, const QString& line) {
     if (!memo) return;
     QString text = line;
-    for (const char16_t* marker : kMarkers) text.remove(QString::fromUtf16(marker));
+    // Every marker holds a star: a line without one is not searched for each (it may be long).
+    if (text.contains(QLatin1Char('*')))
+        for (const char16_t* marker : kMarkers) text.remove(QString::fromUtf16(marker));
     // A text with line breaks adds each of its lines under the same limit.
     memo->AddLinesCapped(text, kMaxLines);
     if (Form1 && memo == Form1->SystemChatMemo && !Form1->SystemChat->Visible()) ++UnreadSystem;

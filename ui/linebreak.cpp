@@ -32,6 +32,7 @@ QList<Span> QtLines(const QString& text, const QFont& font, QTextOption::WrapMod
 // Characters whose advances add up to the width of their run: no shaping joins, reorders or
 // stacks them.
 bool Plain(QChar c) {
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f) return true;  // printable ASCII, the most of it
     if (c.isSurrogate()) return false;
     switch (c.category()) {
         case QChar::Mark_NonSpacing:
@@ -57,10 +58,12 @@ bool Plain(QChar c) {
 // Qt's own wrapping measures all the rest of a word wider than the line again for every line it
 // cuts from it, which takes time quadratic in the word's length. Such words are cut here, where
 // Qt would cut them: a word of plain characters by adding up their advances, any other by Qt a
-// slice at a time. All other text is laid out by Qt as it comes.
+// slice at a time. All other text is laid out by Qt as it comes. Given cuts, the breaker finds
+// where to cut a paragraph into parts (LineBreak::Parts) instead of making its lines.
 class Breaker {
 public:
-    Breaker(const QFont& font, qreal width) : FFont(font), FMetrics(font), FWidth(width) {}
+    Breaker(const QFont& font, qreal width, QList<qsizetype>* cuts = nullptr)
+        : FFont(font), FMetrics(font), FWidth(width), FCuts(cuts) {}
 
     void Unwrapped(const QString& line) { Add(line, FMetrics.horizontalAdvance(line)); }
     void Paragraph(const QString& para);
@@ -76,6 +79,8 @@ private:
     QHash<char16_t, Metrics> FCharacters;
     QHash<quint32, qreal> FPairs;  // kerning, by the pair's two characters
     TBrokenText FOut;
+    QList<qsizetype>* FCuts;
+    qsizetype FPartStart = 0;
 
     void Add(const QString& line, qreal width) {
         FOut.Lines << line;
@@ -91,10 +96,19 @@ private:
     const Metrics& Of(QChar c);
     qreal Kerning(QChar a, QChar b);
     qsizetype CutShaped(const QString& para, qsizetype from, qsizetype to);
+    qsizetype EndPart(const QString& para, qsizetype check, qsizetype lineStart, qsizetype end);
+    void Cut(qsizetype at) {
+        FCuts->append(at);
+        FPartStart = at;
+    }
 };
 
 // The lines of para[from, to) at word boundaries (or anywhere, for a word longer than the width).
 void Breaker::Wrapped(const QString& para, qsizetype from, qsizetype to) {
+    if (FCuts) {
+        if (to < para.size()) Cut(to);  // a long word starts the next part
+        return;
+    }
     const QString part = para.mid(from, to - from);
     for (Span s : QtLines(part, FFont, QTextOption::WrapAtWordBoundaryOrAnywhere, FWidth))
         AddTrimmed(part.mid(s.start, s.length));
@@ -114,16 +128,21 @@ bool Breaker::WiderThanTheLine(const QString& para, qsizetype from, qsizetype to
 // would give it. Returns where its last line starts: that line goes on with the following text.
 qsizetype Breaker::CutPlain(const QString& para, qsizetype from, qsizetype to) {
     qreal width = 0;
-    for (qsizetype i = from; i < to; ++i) {
+    for (qsizetype i = from; i < to;) {
         const Metrics m = Of(para.at(i));  // a copy: Kerning may grow the table
         const qreal advance = m.advance + (i + 1 < para.size() ? Kerning(para.at(i), para.at(i + 1)) : 0);
         // As Qt's layout: the part of the last character beyond its advance must fit too.
         if (i > from && width + advance + m.overhang > FWidth) {
-            Add(para.mid(from, i - from), width);
+            if (!FCuts)
+                Add(para.mid(from, i - from), width);
+            else if (i - FPartStart >= LineBreak::kPartLength)
+                i = EndPart(para, from, from, i);  // plain characters: the line alone tells
             from = i;
             width = 0;
+            continue;  // the line's first character is measured again
         }
         width += advance;
+        ++i;
     }
     return from;
 }
@@ -145,15 +164,23 @@ qreal Breaker::Kerning(QChar a, QChar b) {
 }
 
 // Cuts para[from, to) into lines anywhere between characters as Qt does, one slice at a time.
-// Returns where its last line starts.
+// Returns where its last line starts. Cutting parts, a slice is a part but its last line, laid
+// out as the memo's layout will: shaping joins characters across lines, so the next part is laid
+// out anew from its own start.
 qsizetype Breaker::CutShaped(const QString& para, qsizetype from, qsizetype to) {
-    for (qsizetype slice = 1024;;) {
+    const auto mode = FCuts ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
+    for (qsizetype slice = LineBreak::kPartLength;;) {
         const qsizetype end = std::min(to, from + slice);
         const QString part = para.mid(from, end - from);
-        const QList<Span> lines = QtLines(part, FFont, QTextOption::WrapAnywhere, FWidth);
+        const QList<Span> lines = QtLines(part, FFont, mode, FWidth);
         if (lines.size() < 2) {
             if (end == to) return from;
             slice *= 2;  // characters too narrow to fill two lines
+            continue;
+        }
+        if (FCuts) {
+            if (end == to) return from + lines.last().start;
+            from = EndPart(para, from, from + lines[lines.size() - 2].start, from + lines.last().start);
             continue;
         }
         // The slice's last line may have been cut short by the slice's end: it is laid out again.
@@ -164,9 +191,28 @@ qsizetype Breaker::CutShaped(const QString& para, qsizetype from, qsizetype to) 
     }
 }
 
+// Ends the part that Qt lays out from para[check] with the line para[lineStart, end): at end, or
+// a character or more before it where the line does not fit without what follows it.
+qsizetype Breaker::EndPart(const QString& para, qsizetype check, qsizetype lineStart, qsizetype end) {
+    for (;;) {
+        const QList<Span> lines =
+            QtLines(para.mid(check, end - check), FFont, QTextOption::WrapAtWordBoundaryOrAnywhere, FWidth);
+        if (lines.last().start <= lineStart - check) break;
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, para.mid(lineStart, end - lineStart));
+        graphemes.toEnd();
+        const qsizetype shorter = graphemes.toPreviousBoundary();
+        if (shorter <= 0) break;
+        end = lineStart + shorter;
+    }
+    Cut(end);
+    return end;
+}
+
 void Breaker::Paragraph(const QString& para) {
     // A word of no more characters than this fits the line whatever they are.
     const qsizetype surelyFits = qsizetype(FWidth / std::max(FMetrics.maxWidth(), qreal(1)));
+    // Qt lays a word no longer than a part out quickly enough: no part starts with it.
+    const qsizetype shortest = FCuts ? std::max(surelyFits, LineBreak::kPartLength) : surelyFits;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, para);
     qsizetype from = 0;  // where the text not yet laid out starts
     for (qsizetype start = 0; start < para.size();) {
@@ -174,7 +220,7 @@ void Breaker::Paragraph(const QString& para) {
         if (end <= start) end = para.size();
         qsizetype wordEnd = end;
         while (wordEnd > start && para.at(wordEnd - 1).isSpace()) --wordEnd;
-        if (wordEnd - start > surelyFits && WiderThanTheLine(para, start, wordEnd)) {
+        if (wordEnd - start > shortest && WiderThanTheLine(para, start, wordEnd)) {
             // Blanks alone before the word go with it rather than make a line of their own.
             bool blanksOnly = true;
             for (qsizetype i = from; i < start && blanksOnly; ++i) blanksOnly = para.at(i).isSpace();
@@ -203,4 +249,12 @@ TBrokenText LineBreak::Break(const QString& text, const QFont& font, bool wrap, 
             breaker.Paragraph(para);
     }
     return breaker.Result();
+}
+
+QList<qsizetype> LineBreak::Parts(const QString& para, const QFont& font, qreal width) {
+    QList<qsizetype> cuts;
+    if (para.size() <= kPartLength || width <= 0) return cuts;
+    Breaker breaker(font, width, &cuts);
+    breaker.Paragraph(para);
+    return cuts;
 }

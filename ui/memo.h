@@ -3,9 +3,16 @@
 // unfocusable by default (the chat and description memos). Lines() is a TStrings view whose
 // lines are the memo's paragraphs. A mouse click places the caret at the clicked point and then
 // raises OnClick and OnTap (the desktop's tap), so a tap handler reads the tapped line.
+// Qt's layout takes time quadratic in the length of a word wider than the line: a read-only
+// memo shows a line with a word of thousands of characters in several blocks of its document,
+// cut at line ends (LineBreak::Parts), and cuts it again when its width or font changes. Lines(),
+// the caret and a copied selection still count it as one line.
 #include "ui/control.h"
 #include "ui/strings.h"
 #include "ui/text.h"
+
+#include <QFont>
+#include <QList>
 
 class QPlainTextEdit;
 
@@ -55,10 +62,17 @@ protected:
 
 private:
     class LinesView;
+    class Edit;
     friend class LinesView;
+    friend class Edit;
     QPlainTextEdit* FEdit;
     LinesView* FLines;
-    QStringList FMirror;  // the paragraphs, kept in step with the document
+    QStringList FMirror;            // the paragraphs, kept in step with the document
+    QList<QList<qsizetype>> FCuts;  // per paragraph: where its text goes on in a block of its own
+    qsizetype FCutCount = 0;        // of all paragraphs
+    qreal FCutWidth = 0;            // the line width the cuts are made for; 0: none are made
+    QFont FCutFont;
+    int FViewportWidth = 0;  // the editor's text width as last laid out; 0 before it is shown
     TTextSettings FSettings;
     bool FShowScrollBars = true, FSyncing = false, FPressed = false;
     void ApplySettings();
@@ -67,4 +81,12 @@ private:
     void DeleteLine(int index);
     void DeleteFirstLines(int n);
     float TextWidth() const;
+    qreal ViewportWidth() const;
+    void Recut(qreal viewportWidth);
+    QList<qsizetype> CutsOf(const QString& line) const;
+    QString CutAndJoin(const QStringList& lines);
+    void ReplaceLine(int index, QList<qsizetype> cuts);
+    int FirstBlock(int line) const;
+    TCaretPosition LineAt(int position) const;
+    int PositionOf(TCaretPosition at) const;
 };

@@ -143,6 +143,28 @@ TEST_F(Chat, CaretMovesToTheEndOfTheNewLine) {
     EXPECT_EQ(memo->CaretPosition(), (TCaretPosition{50, 5}));
 }
 
+// Lines of 140,000 letters without a blank, as a hostile server may send, among ordinary ones:
+// the newest 51 lines stay, each whole, the memo shows all of their text and the caret ends on the
+// last line, as with short lines.
+TEST_F(Chat, LongLinesWithoutBlanksStayWholeUnderTheLimit) {
+    TMemo* memo = form->GlobalChatMemo;
+    const QString word(140000, QLatin1Char('A'));
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i) {
+        lines << (i % 7 ? QStringLiteral("строка %1").arg(i) : word + QString::number(i));
+        AddChatLine(memo, i % 7 ? lines.last() : QStringLiteral("*1") + lines.last() + QStringLiteral("*0"));
+    }
+    lines = lines.mid(9);
+    EXPECT_EQ(memo->Lines().ToStringList(), lines);
+    EXPECT_EQ(memo->Editor()->toPlainText().remove(QLatin1Char('\n')), lines.join(QString()))
+        << "the shown text is the lines' text, whatever blocks it is in";
+    EXPECT_EQ(memo->CaretPosition(), (TCaretPosition{50, int(lines.last().size())}));
+    AddChatLine(memo, word);
+    EXPECT_EQ(memo->Lines()[50], word);
+    EXPECT_EQ(memo->Lines()[0], lines[1]);
+    EXPECT_EQ(memo->CaretPosition(), (TCaretPosition{50, int(word.size())}));
+}
+
 TEST_F(Chat, NoMemoDoesNothing) {
     form->SystemChat->SetVisible(false);
     AddChatLine(nullptr, QStringLiteral("строка"));
