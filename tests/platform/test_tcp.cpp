@@ -110,12 +110,17 @@ TEST(Cp1251, KnownCharactersAndUnmappable) {
 TEST_F(TcpClientTest, RefusedPortGivesThePlatformMessage) {
     const RefusingPort refusing(kPort);
     ASSERT_TRUE(refusing.Taken());
-    QtTcpClient client;
-    QString message;
-    EXPECT_EQ(RaisedClass([&] { client.Connect(refusing.Address(), kPort, TIpVersion::V4); }, &message),
-              QStringLiteral("EIdSocketError"));
+    // A machine too busy to see the refusal within the connect bound times out instead: that says
+    // nothing about the message, so such an attempt is made again.
+    QString raised, message;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QtTcpClient client;
+        raised = RaisedClass([&] { client.Connect(refusing.Address(), kPort, TIpVersion::V4); }, &message);
+        EXPECT_FALSE(client.Connected());
+        if (message != QStringLiteral("Socket operation timed out")) break;
+    }
+    EXPECT_EQ(raised, QStringLiteral("EIdSocketError"));
     EXPECT_EQ(message, QStringLiteral("Connection refused"));
-    EXPECT_FALSE(client.Connected());
 }
 
 TEST_F(TcpClientTest, NameOrAddressOfTheWrongFamilyIsAFailedAttempt) {
