@@ -45,10 +45,7 @@ protected:
             c->SetVisible(false);
     }
     void TearDown() override {
-        Net::CloseConnection();
-        EXPECT_TRUE(Disconnected());
-        form->Timer1->SetEnabled(false);
-        form->Timer2->SetEnabled(false);
+        EXPECT_TRUE(EndConnection());
         EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
         GameTest::TearDown();
     }
