@@ -66,7 +66,10 @@ public:
     void Switch5Switch(TObject* Sender);
     void Switch6Switch(TObject* Sender);
     void Switch7Switch(TObject* Sender);
+    // The settings line from the five switches as they stand, after their local effect.
     void SendSettings();
+    // The music volume and the sounds' mute from their switches.
+    void ApplySoundSwitches();
     void ApplyMenuButtonsSetting();
 
     // Closes the right side menu, then the left one, where open.
@@ -84,6 +87,14 @@ public:
 
     // The bag over the current area.
     void GoToInventoryExecute(TObject* Sender);
+
+    // The status refresh: music restart, chat tab counters, dimmer and, on the main screen, the
+    // main view's size, the status texts and bars, then ArrangeMainView.
+    void Timer2Timer(TObject* Sender);
+    // The character panel's texts and the floating panels and buttons of the main view.
+    void ArrangeMainView();
+    // End of a hit pop-up's fade: the pop-up is hidden and free again.
+    void AnimationOnFinish(TObject* Sender);
 };
 
 extern TForm1* Form1;

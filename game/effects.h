@@ -6,3 +6,5 @@
 void ApplyEffect(const QString& text, bool withSound);
 // text: effect names, each ended by "|".
 void EndEffects(const QString& text);
+// Frees every effect icon (picture and time text emptied) and every effect timer.
+void ClearEffects();

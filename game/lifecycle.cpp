@@ -23,6 +23,7 @@ void BindGameForm(TForm1& f) {
     f.OnCreate = [&f](TObject* s) { f.FormCreate(s); };
     f.OnDestroy = [&f](TObject* s) { f.FormDestroy(s); };
     f.Timer1->OnTimer = [&f](TObject* s) { f.Timer1Timer(s); };
+    f.Timer2->OnTimer = [&f](TObject* s) { f.Timer2Timer(s); };
     f.Timer4->OnTimer = [&f](TObject* s) { f.Timer4Timer(s); };
     for (TControl* dimmer :
          {static_cast<TControl*>(f.BackGround), static_cast<TControl*>(f.BackGroundInventory),

@@ -27,6 +27,9 @@ void HandleSilver(const QString& payload);
 void HandleShop(const QString& payload);
 void HandleDonate(const QString& payload);
 void HandleEnableShop(const QString& payload);
+class TFmxObject;
+// Applies the style lookup again to every styled control from object down, in child order.
+void ApplyStylesRecursive(TFmxObject* object);
 
 // World and combat.
 void HandlePlayerOnLocation(const QString& payload);

@@ -22,3 +22,11 @@ void HandleBiffSound(const QString&) {}
 void HandleMissSound(const QString&) {}
 void HandleKillMob(const QString&) {}
 void HandleGiveExpGold(const QString&) {}
+
+#include "form/form1.h"
+#include "ui/animation.h"
+
+void TForm1::AnimationOnFinish(TObject* Sender) {
+    if (auto* animation = dynamic_cast<TFloatAnimation*>(Sender))
+        if (auto* image = animation->Target()) image->SetVisible(false);
+}

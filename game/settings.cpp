@@ -8,7 +8,7 @@
 #include "ui/mediaplayer.h"
 #include "ui/switch.h"
 
-void TForm1::SendSettings() {
+void TForm1::ApplySoundSwitches() {
     // The track runs on silently: switching the music on again needs no restart.
     MediaPlayer1->SetVolume(Switch6->IsChecked() ? 1.0f : 0.0f);
     if (SoundPlayer) {
@@ -17,6 +17,10 @@ void TForm1::SendSettings() {
         else
             SoundPlayer->Mute();
     }
+}
+
+void TForm1::SendSettings() {
+    ApplySoundSwitches();
     Net::SendCommand(Commands::Settings({.Music = Switch6->IsChecked(),
                                          .Sounds = Switch7->IsChecked(),
                                          .RefuseGroups = Switch2->IsChecked(),

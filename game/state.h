@@ -85,11 +85,12 @@ struct TBuffVisual {
     QPointer<TText> TimeLabel;
 };
 
-// One hit pop-up: its picture and the two animations that move and fade it.
+// One hit pop-up: its picture and the two animations that move and fade it. The animations are
+// the picture's children: valid while Image is.
 struct TAnimation {
     QPointer<TImage> Image;
-    QPointer<TFloatAnimation> PosistionAnimation;  // "Position.Y"
-    QPointer<TFloatAnimation> OpacityAnimation;    // "Opacity"
+    TFloatAnimation* PosistionAnimation = nullptr;  // "Position.Y"
+    TFloatAnimation* OpacityAnimation = nullptr;    // "Opacity"
 };
 
 struct THero {
@@ -161,6 +162,8 @@ struct TGameState {
     std::unique_ptr<TStringList> ItemNames = std::make_unique<TStringList>();
     // Currency symbol of the program's number formatting (emptied at the start of play).
     QString CurrencyString = DefaultCurrencySymbol();
+    // While the game start sets the settings switches: their handlers send nothing.
+    bool ServerSetsSwitches = false;
 
     TGameState();
     ~TGameState();
@@ -202,6 +205,7 @@ inline int32_t& UnreadPersonal = Game.UnreadPersonal;
 inline QString& InviterNick = Game.InviterNick;
 inline std::unique_ptr<TStringList>& ItemNames = Game.ItemNames;
 inline QString& CurrencyString = Game.CurrencyString;
+inline bool& ServerSetsSwitches = Game.ServerSetsSwitches;
 
 // Puts every value above back to its value at program load: the sound manager is freed, the lists
 // are new and empty, control references are dropped (the controls stay with the form). For a fresh

@@ -4,6 +4,7 @@
 
 #include "form/form1.h"
 #include "game/savedlogin.h"
+#include "game/state.h"
 #include "platform/inifile.h"
 #include "platform/tasks.h"
 #include "platform/thread.h"
@@ -19,6 +20,8 @@ namespace {
 // The switch event is handled first; the body then runs on the main thread and reads the switch's
 // new state.
 void AfterSwitchEvent(void (TForm1::*body)()) {
+    // The game start sets the switches from the server's values and sends one line itself.
+    if (ServerSetsSwitches) return;
     QPointer<TForm1> form = Form1;
     TTask::Run([form, body] {
         TThread::Synchronize([form, body] {

@@ -1,0 +1,244 @@
+// The game start: the "STATS" message turns the loading screen into the game. Every step runs on
+// every game start, also a second one after a new login; slot controls are reused, pop-ups,
+// templates and the sound manager are made anew. A field that fails its conversion ends the game
+// start at that field; the steps before it stay done.
+#include "form/form1.h"
+#include "game/bosses.h"
+#include "game/chat.h"
+#include "game/effects.h"
+#include "game/fields.h"
+#include "game/messages.h"
+#include "game/savedlogin.h"
+#include "game/slots.h"
+#include "game/state.h"
+#include "game/statustext.h"
+#include "media/audiomanager.h"
+#include "platform/documents.h"
+#include "platform/inifile.h"
+#include "ui/actions.h"
+#include "ui/animation.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/image.h"
+#include "ui/memo.h"
+#include "ui/multiview.h"
+#include "ui/shapes.h"
+#include "ui/splitter.h"
+#include "ui/switch.h"
+#include "ui/text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+void LoadPicture(TImage* image, const QString& file) {
+    image->LoadFromFile(Documents::PathOf(file));
+}
+
+void StoreCredentials(TForm1& f) {
+    TIniFile ini(SettingsPath());
+    ini.WriteString(QStringLiteral("Login"), QStringLiteral("Login"), f.Edit1->Text());
+    ini.UpdateFile();
+    SavePassword(f.Edit1->Text(), f.Edit2->Text());
+}
+
+void LoadStatusPictures(TForm1& f) {
+    for (TImage* background : {f.Image3, f.Image4, f.Image5})
+        LoadPicture(background, QStringLiteral("Fon-point-bar.jpg"));
+    LoadPicture(f.Image6, QStringLiteral("Experience-bar.jpg"));
+    LoadPicture(f.Image7, QStringLiteral("Health-point-bar.jpg"));
+    LoadPicture(f.Image8, QStringLiteral("Mana-point-bar.jpg"));
+    LoadPicture(f.Image99, QStringLiteral("Target.jpg"));
+    LoadPicture(f.Image188, ShopPictureFile);
+}
+
+// The overlays of the main view in its corners and bottom centre, before the first refresh.
+void PlaceOverlays(TForm1& f) {
+    const float w = f.ActionView->Width(), h = f.ActionView->Height();
+    const float m = f.Rectangle4->Margins().Top;
+    f.BuffPanel->SetPosition({w - f.BuffPanel->Width(), 0});
+    f.LeftMenuButton->SetPosition({0, h - m - f.Q->Height() - f.LeftMenuButton->Height() - 25});
+    f.RightMenuButton->SetPosition(
+        {w - f.RightMenuButton->Width(), h - m - f.F8->Height() - f.RightMenuButton->Height() - 25});
+    f.Q->SetPosition({0, h - m - f.Q->Height()});
+    f.F8->SetPosition({w - f.F8->Width(), h - m - f.F8->Height()});
+    const float monster = f.MonsterPanel->Visible() ? f.MonsterPanel->Height() : 0;
+    f.Text19->SetPosition({w / 2 - f.Text19->Width() / 2, h - m - f.Text19->Height() - monster});
+    f.UsePanel->SetX(w / 2 - f.UsePanel->Width() / 2);
+    f.MonsterPanel->SetPosition({w / 2 - f.MonsterPanel->Width() / 2, h - m - f.MonsterPanel->Height()});
+}
+
+TFloatAnimation* MakeAnimation(TImage* image, const QString& property) {
+    auto* animation = new TFloatAnimation(image);
+    animation->SetParent(image);
+    animation->SetPropertyName(property);
+    return animation;
+}
+
+// Ten new pop-ups; those of an earlier game start stay, hidden, in the main view.
+void MakeHitPopups(TForm1& f) {
+    for (TAnimation& popup : HitPopups) {
+        auto* image = new TImage(f.ActionView);
+        image->SetParent(f.ActionView);
+        image->SetHeight(100);
+        image->SetWidth(100);
+        image->SetOpacity(0);
+        image->SetVisible(false);
+        popup.Image = image;
+        popup.PosistionAnimation = MakeAnimation(image, QStringLiteral("Position.Y"));
+        popup.OpacityAnimation = MakeAnimation(image, QStringLiteral("Opacity"));
+        popup.OpacityAnimation->OnFinish = [&f](TObject* s) { f.AnimationOnFinish(s); };
+    }
+}
+
+// The pictures the pop-ups copy; never placed on the screen.
+void MakeTemplates(TForm1& f) {
+    const std::pair<TAnimation*, const char*> templates[] = {{&HitTemplate, "hit.png"},
+                                                             {&MissTemplate, "miss.png"},
+                                                             {&CritTemplate, "crit.png"},
+                                                             {&BiffTemplate, "biff.png"}};
+    for (auto [record, file] : templates) {
+        auto* image = new TImage(f.ActionView);
+        record->Image = image;
+        LoadPicture(image, QString::fromLatin1(file));
+    }
+}
+
+// The chat sits under the main view only when the window is higher than wide.
+void FitActionView(TForm1& f) {
+    const int fw = f.ClientWidth(), fh = f.ClientHeight();
+    f.Chat->SetVisible(fw <= fh);
+    const float chat = f.Chat->Visible() ? f.Chat->Height() : 0;
+    f.ActionView->SetWidth(float(fw));
+    f.ActionView->SetY(0);
+    f.ActionView->SetHeight(fh - f.Stats->Height() - chat - f.UsePanel->Height());
+}
+
+// Pictures in layouts fill their place keeping their proportions; the listed ones keep their own
+// modes (bars, target, shop sheet, dialogs).
+void FitLayoutPictures(TForm1& f) {
+    const TImage* kept[] = {f.Image245, f.Image189, f.Image99,  f.Image3,
+                            f.Image4,   f.Image5,   f.Image216, f.Image188};
+    for (TComponent* c : f.ComponentList()) {
+        auto* image = dynamic_cast<TImage*>(c);
+        if (!image || !dynamic_cast<TLayout*>(image->Parent())) continue;
+        if (std::find(std::begin(kept), std::end(kept), image) != std::end(kept)) continue;
+        image->SetWrapMode(TImageWrapMode::Fit);
+        image->SetMarginWrapMode(TImageWrapMode::Fit);
+    }
+}
+
+// Sets the settings switches from the server's values without their handlers sending a line.
+class TServerSwitches {
+public:
+    TServerSwitches() { ServerSetsSwitches = true; }
+    ~TServerSwitches() { ServerSetsSwitches = false; }
+    TServerSwitches(const TServerSwitches&) = delete;
+    TServerSwitches& operator=(const TServerSwitches&) = delete;
+};
+
+void LoadSounds() {
+    // Name filters ignore letter case.
+    const QDir folder(Documents::Folder());
+    for (const QString& name : folder.entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
+        const QString path = folder.filePath(name);
+        if (QFileInfo::exists(path)) SoundPlayer->AddSound(path);
+    }
+}
+
+void ReadSlots(TFieldReader& fields) {
+    for (int k = 1; k <= kSlotCount; ++k) {
+        TSlot& s = Hero.Slot[k];
+        s.Name = fields.Text();
+        s.Item = fields.Int();
+        s.Count = fields.Int();
+        s.Enchant = fields.Int();
+        s.Hint = fields.Text();
+        PrepareSlotControls(k);
+    }
+}
+
+void LoadItemPictures() {
+    for (TSlot& s : Hero.Slot)
+        if (s.Image) LoadPicture(s.Image, QString::number(s.Item) + QStringLiteral(".jpg"));
+}
+
+}  // namespace
+
+void ApplyStylesRecursive(TFmxObject* object) {
+    // Only styled controls do anything on ApplyStyleLookup; the others keep the empty default.
+    if (auto* control = dynamic_cast<TControl*>(object)) control->ApplyStyleLookup();
+    // The count is taken once; a child list that shrinks on the way ends the walk early.
+    const int count = object->ChildrenCount();
+    for (int i = 0; i < count && i < object->ChildrenCount(); ++i)
+        if (dynamic_cast<TControl*>(object->Children(i))) ApplyStylesRecursive(object->Children(i));
+}
+
+void HandleGameStart(const QString& payload) {
+    TForm1& f = *Form1;
+    f.Button106->SetVisible(false);
+    if (!f.LoadScreen->Visible()) f.LoadScreen->SetVisible(true);
+    StoreCredentials(f);
+    ApplyStylesRecursive(f.LeftMenu);
+    ApplyStylesRecursive(f.RightMenu);
+    for (const TBoss& boss : BossList) (f.*boss.Picture)->SetOpacity(0);
+    LoadStatusPictures(f);
+    BindSlotPictures();
+    ClearEffects();
+    PlaceOverlays(f);
+    f.Splitter1->SetAutoCapture(true);
+    MakeHitPopups(f);
+    MakeTemplates(f);
+    f.MonsterPanel->BringToFront();
+    f.Text19->BringToFront();
+    FitActionView(f);
+    FitLayoutPictures(f);
+
+    TFieldReader fields(payload);
+    Hero.NickName = f.Edit1->Text();
+    Hero.ClassType = fields.Int();
+    Hero.Lvl = fields.Int();
+    Hero.Exp = fields.Int64();
+    Hero.HP = fields.Int();
+    Hero.MP = fields.Int();
+    Hero.Silver = fields.Int64();
+    Hero.Shop = fields.Int();
+    Hero.TimeMorf = fields.Int();
+    Hero.TimePremium = fields.Int();
+    Hero.BanChat = fields.Int64();
+    if (const QString ban = ChatBanLine(Hero.BanChat); !ban.isEmpty()) AddChatLine(f.SystemChatMemo, ban);
+    Hero.TimeSpeed = fields.Int();
+    Hero.TimeBD = fields.Int();
+    Hero.Rating = fields.Int();
+    {
+        const TServerSwitches quiet;
+        f.Switch6->SetIsChecked(fields.Int64Def(0) >= 1);
+        SoundPlayer = std::make_unique<TAudioManager>();
+        f.Switch7->SetIsChecked(fields.Int64Def(0) >= 1);
+        LoadSounds();
+        f.ApplySoundSwitches();
+        SoundPlayer->PlaySound(QStringLiteral("login"));
+        fields.Text();  // 16, 17: not used
+        fields.Text();
+        f.Switch2->SetIsChecked(fields.Bool());
+        fields.Text();  // 19
+        f.Switch4->SetIsChecked(fields.Bool());
+        f.Switch3->SetIsChecked(fields.Bool());
+        for (int unused = 22; unused <= 24; ++unused) fields.Text();
+    }
+    // One line per game start, with every switch as the server keeps it.
+    f.SendSettings();
+    ReadSlots(fields);
+    Hero.ExpNeed = fields.Int64();
+    f.LeftMenu->SetEnabled(true);
+    f.RightMenu->SetEnabled(true);
+    LoadItemPictures();
+    f.GoToVillage->Execute();
+    f.LoadScreen->SetVisible(false);
+    Application->ProcessMessages();
+    f.LeftMenu->ShowMaster();
+}

@@ -1,0 +1,194 @@
+// The status refresh: every 100 ms the screen is brought in step with the game state. Server
+// messages only change the state; the texts, bars and the main view's layout follow here.
+#include "form/form1.h"
+#include "game/state.h"
+#include "game/statustext.h"
+#include "ui/animation.h"
+#include "ui/button.h"
+#include "ui/effects.h"
+#include "ui/gridpanel.h"
+#include "ui/image.h"
+#include "ui/mediaplayer.h"
+#include "ui/shapes.h"
+#include "ui/splitter.h"
+#include "ui/switch.h"
+#include "ui/text.h"
+
+namespace {
+
+// About every 100 s a finished track starts again.
+void RestartMusic(TForm1& f) {
+    if (MusicTicks < 1000) {
+        ++MusicTicks;
+        return;
+    }
+    MusicTicks = 0;
+    if (f.MediaPlayer1->State() == TMediaState::Stopped && !f.MediaPlayer1->FileName().isEmpty()) {
+        f.MediaPlayer1->SetCurrentTime(0);
+        f.MediaPlayer1->SetVolume(f.Switch6->IsChecked() ? 1.0f : 0.0f);
+        f.MediaPlayer1->Play();
+    }
+}
+
+void ShowUnreadCounts(TForm1& f) {
+    const struct {
+        int32_t Unread;
+        TText* Tab;
+        const char16_t* Caption;
+    } tabs[] = {{UnreadGlobal, f.Text97, u"Общий"},
+                {UnreadTrade, f.Text98, u"Торговый"},
+                {UnreadSystem, f.Text99, u"Системный"},
+                {UnreadGroup, f.Text100, u"Групповой"},
+                {UnreadPersonal, f.Text101, u"ЛС"}};
+    for (const auto& t : tabs) {
+        t.Tab->SetText(UnreadCaption(QString::fromUtf16(t.Caption), t.Unread));
+        if (t.Unread > 0) t.Tab->TextSettings().SetFontColor(0xFFFFFF00);
+    }
+}
+
+void ShowDimmer(TForm1& f) {
+    bool dialog = false;
+    for (const TControl* panel : {static_cast<TControl*>(f.Areyousure), static_cast<TControl*>(f.SlotDialog),
+                                  static_cast<TControl*>(f.AucFilter), static_cast<TControl*>(f.AucBuyFilter),
+                                  static_cast<TControl*>(f.AddToAuc), static_cast<TControl*>(f.Panel21),
+                                  static_cast<TControl*>(f.Panel22)})
+        dialog = dialog || panel->Visible();
+    f.BackGround->SetVisible(dialog);
+    // A changed text resizes the panel.
+    if (f.Areyousure->Visible()) f.Areyousure->SetHeight(f.Text55->Height() + f.GridPanelLayout10->Height());
+}
+
+void ShowQuestButtons(TForm1& f) {
+    const bool quest = !Hero.CurrentQuest.isEmpty() && Hero.CurrentQuest != u"Текущий квест";
+    f.Button95->SetVisible(!quest);
+    f.Button94->SetVisible(quest);
+    f.Button96->SetVisible(quest);
+}
+
+// The chat sits under the main view only when the window is higher than wide (a square counts as
+// high); a window turned since the game start gets the chat to match.
+void FitMainView(TForm1& f, int fw, int fh) {
+    const bool portrait = fw <= fh;
+    f.Chat->SetVisible(portrait);
+    float height = fh - f.Stats->Height() - f.UsePanel->Height();
+    if (portrait) height -= f.Chat->Height() + f.Splitter1->Height();
+    f.ActionView->SetWidth(float(fw));
+    f.ActionView->SetY(0);
+    f.ActionView->SetHeight(height);
+}
+
+// A maximum of 0 leaves the text as it is; a value of 0 shows as "0 / max".
+void ShowValue(TText* text, int64_t value, int64_t maximum) {
+    if (maximum != 0)
+        text->SetText(QString::number(value) + QStringLiteral(" / ") + QString::number(maximum));
+}
+
+// The bar slides to its fill through its animation, or jumps there with animations off. An
+// animation already heading for the target from the bar's width is left running.
+void MoveBar(TImage* bar, TFloatAnimation* slide, int64_t value, int64_t maximum, int fw, bool jump) {
+    if (maximum == 0) return;
+    const float target = BarWidth(value, maximum, fw);
+    if (jump) {
+        bar->SetWidth(target);
+        return;
+    }
+    if (bar->Width() != slide->StartValue() || target != slide->StopValue()) {
+        slide->SetStartValue(bar->Width());
+        slide->SetStopValue(target);
+        slide->Start();
+    }
+}
+
+}  // namespace
+
+void TForm1::Timer2Timer(TObject*) {
+    RestartMusic(*this);
+    if (LoadScreen->Visible()) return;
+    ShowUnreadCounts(*this);
+    ShowDimmer(*this);
+    if (!MainMenu->Visible()) return;
+
+    Layout164->SetHeight(GridPanelLayout8->Height());
+    // The premium shop's sheet is 1,700 high at 351 wide and grows with the window's width; the buy
+    // rows sit on it, so their container follows.
+    Image188->SetHeight(Image188->Width() - 351 + 1700);
+    Layout312->SetHeight(Image188->Height());
+    Text57->SetText(QString::number(Hero.Shop));
+    ShowQuestButtons(*this);
+    const int fw = ClientWidth(), fh = ClientHeight();
+    FitMainView(*this, fw, fh);
+    Panel39->SetEnabled(!PvPActive);
+
+    if (Hero.ExpNeed != 0) Text1->SetText(LevelText(Hero.Lvl, Hero.Exp, Hero.ExpNeed));
+    ShowValue(Text2, Hero.HP, Hero.HPMax);
+    ShowValue(Text3, Hero.MP, Hero.MPMax);
+    if (Text20->Text().isEmpty()) MonsterPanel->SetVisible(false);
+    const bool jump = Switch4->IsChecked();
+    MoveBar(Image6, FloatAnimation4, Hero.Exp, Hero.ExpNeed, fw, jump);
+    MoveBar(Image7, FloatAnimation5, Hero.HP, Hero.HPMax, fw, jump);
+    MoveBar(Image8, FloatAnimation6, Hero.MP, Hero.MPMax, fw, jump);
+    GridPanelLayout5->SetWidth(Layout13->Width());
+    ArrangeMainView();
+}
+
+void TForm1::ArrangeMainView() {
+    Text47->SetText(QStringLiteral("Ник: ") + Hero.NickName);
+    Text48->SetText(QStringLiteral("Гильдия: ") + Hero.Guild);
+    Text49->SetText(QStringLiteral("Уровень: ") + QString::number(Hero.Lvl));
+    Text50->SetText(QStringLiteral("Сила: ") + QString::number(Hero.Str));
+    Text51->SetText(QStringLiteral("Ловкость: ") + QString::number(Hero.Dex));
+    Text52->SetText(QStringLiteral("Интеллект: ") + QString::number(Hero.Int));
+    Text53->SetText(QStringLiteral("Защита: ") + QString::number(Hero.Def));
+    Text54->SetText(QStringLiteral("Рейтинг: ") + QString::number(Hero.Rating));
+
+    const float aw = ActionView->Width(), ah = ActionView->Height();
+    const float m = Rectangle4->Margins().Top;
+    BuffPanel->SetPosition({aw - BuffPanel->Width(), 0});
+    Q->SetX(0);
+    LeftMenuButton->SetX(0);
+    F8->SetX(aw - F8->Width());
+    RightMenuButton->SetX(aw - RightMenuButton->Width());
+
+    // The quick bar and both single slots in one row when they fit; else the single slots sit in
+    // the main view's bottom corners with the menu buttons above them.
+    if (aw >= GridPanelLayout1->Width() + F8->Width() + Q->Width()) {
+        for (TControl* c : {static_cast<TControl*>(LeftMenuButton), static_cast<TControl*>(RightMenuButton),
+                            static_cast<TControl*>(Q), static_cast<TControl*>(F8)}) {
+            c->SetParent(UsePanel);
+            c->SetY(0);
+        }
+    } else {
+        LeftMenuButton->SetParent(ActionView);
+        RightMenuButton->SetParent(ActionView);
+        LeftMenuButton->SetY(ah - m - Q->Height() - LeftMenuButton->Height() - 25);
+        RightMenuButton->SetY(ah - m - F8->Height() - RightMenuButton->Height() - 25);
+        Q->SetParent(ActionView);
+        F8->SetParent(ActionView);
+        Q->SetY(ah - m - Q->Height());
+        F8->SetY(ah - m - F8->Height());
+    }
+    UsePanel->SetX(aw / 2 - UsePanel->Width() / 2);
+    MonsterPanel->SetPosition({aw / 2 - MonsterPanel->Width() / 2, ah - m - MonsterPanel->Height()});
+
+    const bool target = MonsterPanel->Visible();
+    const float monster = target ? MonsterPanel->Height() : 0;
+    Text19->SetText(QStringLiteral("Серебро: ") + MoneyText(Hero.Silver));
+    Text19->SetPosition({aw / 2 - Text19->Width() / 2, ah - m - Text19->Height() - monster});
+    GlowEffect1->UpdateParentEffects();
+
+    // The auction's page buttons above the silver label: centred symmetrically, or with the page
+    // number starting at the centre line while the target panel is up.
+    const float bottom = ah - m - Text19->Height() - monster;
+    for (TButton* next : {Button179, Button113}) {
+        next->SetY(bottom - next->Height());
+        next->SetX(target ? aw / 2 + next->Width() : aw / 2 + next->Width() / 2);
+    }
+    for (TButton* previous : {Button180, Button114}) {
+        previous->SetY(bottom - previous->Height());
+        previous->SetX(target ? aw / 2 - previous->Width() : aw / 2 - 1.5f * previous->Width());
+    }
+    for (TText* page : {Text102, Text85}) {
+        page->SetY(bottom - page->Height());
+        page->SetX(target ? aw / 2 : aw / 2 - page->Width() / 2);
+    }
+}
