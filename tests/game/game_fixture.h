@@ -22,10 +22,11 @@
 
 class GameTest : public testing::Test {
 protected:
-    // The screens' actions are bound by the layer above: here they only record that they ran.
+    // The screens' actions that the game logic runs are bound by the layer above: here they only
+    // record that they ran.
     static void SetUpTestSuite() {
         CreateForm(BindGameForm);
-        for (TAction* a : {form->GoToLogin, form->GoToRegister})
+        for (TAction* a : {form->GoToLogin, form->GoToRegister, form->GoToVillage})
             a->OnExecute = [a](TObject*) { ActionsRun << a->Name(); };
     }
     // The form with the handlers of these layers bound; its timers stopped.

@@ -1,0 +1,343 @@
+// The game start: the whole character from one message, the village opened; a bad field ends the
+// game start where it stands; exactly one settings line per game start, with the server's
+// switches; the small messages that change the character values afterwards.
+#include "game/bosses.h"
+#include "game/messages.h"
+#include "game/savedlogin.h"
+#include "game/statustext.h"
+#include "media/audiomanager.h"
+#include "net/pump.h"
+#include "platform/credentials.h"
+#include "platform/inifile.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/command_sink.h"
+#include "tests/support/game_start.h"
+#include "tests/support/memory_credential_store.h"
+#include "ui/animation.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/multiview.h"
+#include "ui/switch.h"
+#include "ui/text.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class GameStart : public GameTest {
+protected:
+    static void SetUpTestSuite() {
+        GameTest::SetUpTestSuite();
+        ASSERT_TRUE(WriteGameStartPictures({5, 17, 241}));
+    }
+    void SetUp() override {
+        GameTest::SetUp();
+        Credentials::SetStore(&store);
+        form->Edit1->SetText(QStringLiteral("Игрок"));
+        form->Edit2->SetText(QStringLiteral("секрет"));
+        form->LoadScreen->SetVisible(true);
+        form->LeftMenu->SetEnabled(false);
+        form->RightMenu->SetEnabled(false);
+        form->LeftMenu->HideMaster();
+        for (TSwitch* s : {form->Switch2, form->Switch3, form->Switch4, form->Switch6, form->Switch7})
+            s->SetIsChecked(false);
+        QCoreApplication::sendPostedEvents();
+        sent.Take();
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        Credentials::SetStore(nullptr);
+    }
+    // The message through the receive pump, whose tick reports what the handler raises.
+    static void Receive(const QString& payload) {
+        Net::Pump = TPumpState();
+        Net::Pump.ServerKey = 5;
+        const QString body = QStringLiteral("5|") + payload;
+        Net::Pump.ReceiveBuffer = QString::number(body.size()) + u'|' + body;
+        form->Timer1->Tick();
+        EXPECT_TRUE(Net::Pump.ReceiveBuffer.isEmpty());
+        Net::Pump = TPumpState();
+    }
+    // The settings lines sent so far, once every deferred switch handler has run.
+    QStringList SettingsSent() {
+        EXPECT_TRUE(WaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+        QCoreApplication::sendPostedEvents();
+        return sent.Take().filter(QRegularExpression(QStringLiteral("^Settings\\|")));
+    }
+
+    MemoryCredentialStore store;
+    CommandSink sent;
+};
+
+TEST_F(GameStart, AFullMessageFillsTheCharacterAndOpensTheVillage) {
+    StatsMessage stats;
+    stats.Set(1, "3").Set(3, "450").Set(7, "25").Set(13, "1200");
+    stats.SetSlot(1, "Меч", 5, 1, 3, "Острый меч").SetSlot(60, "Зелье", 17, 12, 0, "Лечит");
+    stats.SetSlot(121, "Свиток", 241, 2, 0, "");
+    form->Button106->SetVisible(true);
+    Receive(stats.Payload());
+
+    EXPECT_EQ(Reported, QStringList());
+    EXPECT_EQ(Hero.NickName, QStringLiteral("Игрок"));
+    EXPECT_EQ(Hero.ClassType, 3);
+    EXPECT_EQ(Hero.Lvl, 7);
+    EXPECT_EQ(Hero.Exp, 450);
+    EXPECT_EQ(Hero.HP, 300);
+    EXPECT_EQ(Hero.MP, 40);
+    EXPECT_EQ(Hero.Silver, 1234567);
+    EXPECT_EQ(Hero.Shop, 25);
+    EXPECT_EQ(Hero.Rating, 1200);
+    EXPECT_EQ(Hero.ExpNeed, 900);
+    const TSlot& sword = Hero.Slot[1];
+    EXPECT_EQ(sword.Name, QStringLiteral("Меч"));
+    EXPECT_EQ(sword.Item, 5);
+    EXPECT_EQ(sword.Count, 1);
+    EXPECT_EQ(sword.Enchant, 3);
+    EXPECT_EQ(sword.Hint, QStringLiteral("Острый меч"));
+    ASSERT_TRUE(sword.CountLabel);
+    EXPECT_EQ(sword.CountLabel->Text(), QStringLiteral("+3"));
+    EXPECT_EQ(Hero.Slot[60].Count, 12);
+    // Each slot picture shows its item's file, an empty slot the empty picture.
+    for (int k : {1, 60, 121})
+        EXPECT_EQ(Hero.Slot[k].Image->Bitmap().Width(), ItemPictureWidth(Hero.Slot[k].Item)) << k;
+    EXPECT_EQ(Hero.Slot[2].Image->Bitmap().Width(), 4);
+
+    EXPECT_FALSE(form->Button106->Visible());
+    for (const TBoss& boss : BossList) EXPECT_EQ((form->*boss.Picture)->Opacity(), 0.f) << boss.File;
+    EXPECT_EQ(form->Image7->Bitmap().Width(), 4);
+    ASSERT_TRUE(SoundPlayer);
+    EXPECT_EQ(ActionsRun, QStringList{QStringLiteral("GoToVillage")});
+    EXPECT_FALSE(form->LoadScreen->Visible());
+    EXPECT_TRUE(form->LeftMenu->Enabled());
+    EXPECT_TRUE(form->RightMenu->Enabled());
+    EXPECT_TRUE(form->LeftMenu->IsShowed());
+    EXPECT_EQ(SettingsSent(), QStringList{QStringLiteral("Settings|0|0|||0||0|0||||")});
+
+    // The login in the settings file, the password only in the credential store.
+    TIniFile ini(SettingsPath());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Login"), QStringLiteral("Login")), QStringLiteral("Игрок"));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Password")));
+    EXPECT_EQ(ReadSavedPassword(), QStringLiteral("секрет"));
+}
+
+TEST_F(GameStart, EverySoundFileOfTheDataFolderIsLoaded) {
+    for (const char* name : {"login.wav", "Announce.WAV", "music.mp3"}) {
+        QFile f(Documents::PathOf(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Receive(StatsMessage().Payload());
+    ASSERT_TRUE(SoundPlayer);
+    QStringList names;
+    for (int i = 0; i < SoundPlayer->SoundsCount(); ++i) names << SoundPlayer->Sounds(i)->SNameExt;
+    names.sort();
+    EXPECT_EQ(names, QStringList({QStringLiteral("Announce.WAV"), QStringLiteral("login.wav")}));
+    for (const char* name : {"login.wav", "Announce.WAV", "music.mp3"})
+        QFile::remove(Documents::PathOf(QString::fromLatin1(name)));
+}
+
+struct BanCase {
+    int64_t seconds;
+    const char16_t* line;  // empty: no line
+};
+
+TEST_F(GameStart, TheChatBanLineFollowsTheBansLength) {
+    const BanCase cases[] = {
+        {3600001, u"* Ваш чат заблокирован бессрочно. *"},
+        {3600000, u"* Ваш чат заблокирован на 60000 мин. *"},
+        {61, u"* Ваш чат заблокирован на 1 мин. *"},
+        {90, u"* Ваш чат заблокирован на 2 мин. *"},
+        {150, u"* Ваш чат заблокирован на 2 мин. *"},
+        {60, u"* Ваш чат заблокирован на 60 сек. *"},
+        {1, u"* Ваш чат заблокирован на 1 сек. *"},
+        {0, u""},
+        {-5, u""},
+    };
+    for (const BanCase& c : cases) EXPECT_EQ(ChatBanLine(c.seconds), QString::fromUtf16(c.line)) << c.seconds;
+
+    // In the system chat without its stars.
+    Receive(StatsMessage().Set(10, "600").Payload());
+    EXPECT_EQ(form->SystemChatMemo->Lines().Text().trimmed(),
+              QStringLiteral("Ваш чат заблокирован на 10 мин."));
+}
+
+struct SwitchCase {
+    int field;
+    const char* text;
+    TSwitch* TForm1Components::*sw;
+    bool on;
+};
+
+TEST_F(GameStart, SwitchFieldsSetTheSwitchesAndOneLineCarriesThem) {
+    const SwitchCase cases[] = {
+        {14, "10", &TForm1Components::Switch6, true},   {14, "1", &TForm1Components::Switch6, true},
+        {14, "0", &TForm1Components::Switch6, false},   {14, "abc", &TForm1Components::Switch6, false},
+        {15, "10", &TForm1Components::Switch7, true},   {15, "-3", &TForm1Components::Switch7, false},
+        {18, "True", &TForm1Components::Switch2, true}, {18, "0", &TForm1Components::Switch2, false},
+        {20, "true", &TForm1Components::Switch4, true}, {21, "5", &TForm1Components::Switch3, true},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + c.text);
+        // The opposite state first, so that the message must change it.
+        (form->*c.sw)->SetIsChecked(!c.on);
+        SettingsSent();
+        Receive(StatsMessage().Set(c.field, c.text).Payload());
+        EXPECT_EQ((form->*c.sw)->IsChecked(), c.on);
+        const QStringList lines = SettingsSent();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u' ').toStdString();
+        const QStringList f = lines[0].split(u'|');
+        const QString expected =
+            c.on ? (c.field <= 15 ? QStringLiteral("10") : QStringLiteral("-1")) : QStringLiteral("0");
+        const int column = c.field == 14 ? 1 : c.field == 15 ? 2 : c.field == 18 ? 5 : c.field == 20 ? 7 : 8;
+        EXPECT_EQ(f[column], expected) << lines[0].toStdString();
+        (form->*c.sw)->SetIsChecked(false);
+        SettingsSent();
+    }
+    EXPECT_EQ(Reported, QStringList());
+}
+
+// A field that fails its conversion ends the game start there: what came before stays, nothing
+// after it happens, and the loading screen stays up.
+struct BadFieldCase {
+    int field;
+    const char* text;
+    bool soundsMade;    // reached the sound manager
+    bool settingsSent;  // read every switch
+    bool slotsRead;     // read the first slot
+};
+
+TEST_F(GameStart, ABadFieldEndsTheGameStartAtThatField) {
+    const BadFieldCase cases[] = {
+        {2, "1.5", false, false, false}, {3, "x", false, false, false},     {10, "", false, false, false},
+        {18, "abc", true, false, false}, {21, "maybe", true, false, false}, {26, "5a", true, true, false},
+        {1001, "?", true, true, true},   {1890, "many", true, true, true},
+    };
+    for (const BadFieldCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " " + c.text);
+        ResetGameState();
+        Reported.clear();
+        ActionsRun.clear();
+        form->LoadScreen->SetVisible(true);
+        form->LeftMenu->SetEnabled(false);
+        Hero.Slot[1].Item = -7;
+        Receive(StatsMessage().Set(1, "4").SetSlot(1, "Меч", 5, 1, 0, "").Set(c.field, c.text).Payload());
+        EXPECT_EQ(Reported.size(), 1);
+        EXPECT_EQ(Hero.NickName, QStringLiteral("Игрок"));
+        EXPECT_EQ(Hero.ClassType, 4);
+        if (c.field == 2) EXPECT_EQ(Hero.Lvl, 0);
+        EXPECT_EQ(bool(SoundPlayer), c.soundsMade);
+        EXPECT_EQ(Hero.Slot[1].Item, c.slotsRead ? 5 : -7);
+        // The server's stored switches are never overwritten by a half-read message.
+        EXPECT_EQ(SettingsSent(),
+                  c.settingsSent ? QStringList{QStringLiteral("Settings|0|0|||0||0|0||||")} : QStringList());
+        EXPECT_TRUE(form->LoadScreen->Visible());
+        EXPECT_FALSE(form->LeftMenu->Enabled());
+        EXPECT_TRUE(ActionsRun.isEmpty());
+    }
+}
+
+TEST_F(GameStart, AMessageCutShortEndsLikeABadField) {
+    const QString whole = StatsMessage().Payload();
+    Receive(whole.left(whole.indexOf(QStringLiteral("|0|0|0||"), 200)));
+    EXPECT_EQ(Reported.size(), 1);
+    EXPECT_TRUE(form->LoadScreen->Visible());
+}
+
+TEST_F(GameStart, ASecondGameStartRepeatsEveryStepWithTheSameSlotControls) {
+    auto popupsInView = [] {
+        int n = 0;
+        for (TFmxObject* child : form->ActionView->ChildList())
+            if (auto* image = dynamic_cast<TImage*>(child); image && image->Name().isEmpty()) ++n;
+        return n;
+    };
+    const int before = popupsInView();
+    Receive(StatsMessage().SetSlot(1, "Меч", 5, 1, 0, "").Payload());
+    const QPointer<TText> label = Hero.Slot[1].CountLabel;
+    const QPointer<TImage> firstPopup = HitPopups[1].Image;
+    form->Button106->SetVisible(true);  // an "ENABLESHOP" of the first session
+    form->LoadScreen->SetVisible(true);
+    Receive(StatsMessage().SetSlot(1, "Лук", 17, 2, 0, "").Payload());
+
+    EXPECT_EQ(Reported, QStringList());
+    EXPECT_EQ(popupsInView() - before, 20);
+    EXPECT_TRUE(firstPopup);
+    EXPECT_NE(HitPopups[1].Image, firstPopup);
+    for (const TAnimation& popup : HitPopups) {
+        ASSERT_TRUE(popup.Image);
+        EXPECT_FALSE(popup.Image->Visible());
+        EXPECT_EQ(popup.Image->Opacity(), 0.f);
+        EXPECT_EQ(popup.OpacityAnimation->PropertyName(), QStringLiteral("Opacity"));
+        EXPECT_EQ(popup.PosistionAnimation->PropertyName(), QStringLiteral("Position.Y"));
+    }
+    EXPECT_EQ(Hero.Slot[1].CountLabel, label);
+    EXPECT_EQ(label->Text(), QStringLiteral("2"));
+    EXPECT_EQ(Hero.Slot[1].Image->Bitmap().Width(), ItemPictureWidth(17));
+    EXPECT_FALSE(form->Button106->Visible());
+    EXPECT_FALSE(form->LoadScreen->Visible());
+    EXPECT_EQ(SettingsSent().size(), 2);
+    EXPECT_EQ(ActionsRun.size(), 2);
+}
+
+TEST_F(GameStart, APopupsFadeHidesIt) {
+    Receive(StatsMessage().Payload());
+    TAnimation& popup = HitPopups[3];
+    popup.Image->SetVisible(true);
+    popup.OpacityAnimation->SetDuration(0);
+    popup.OpacityAnimation->SetStartValue(1);
+    popup.OpacityAnimation->SetStopValue(0);
+    popup.OpacityAnimation->Start();
+    EXPECT_FALSE(popup.Image->Visible());
+}
+
+// The small messages of play: bad numbers fall back, except for the silver.
+struct ValueCase {
+    const char16_t* payload;
+    int64_t THero::*value;
+    int64_t before, after;
+    bool raises;
+};
+
+TEST_F(GameStart, CharacterValueMessagesChangeOneValueEach) {
+    const ValueCase cases[] = {
+        {u"HP|250|", &THero::HP, 1, 250, false},
+        {u"HP|abc|", &THero::HP, 1, 0, false},
+        {u"MP|-4|", &THero::MP, 1, -4, false},
+        {u"MP||", &THero::MP, 1, 0, false},
+        {u"SILVER|9000000000|", &THero::Silver, 1, 9000000000, false},
+        {u"SILVER|abc|", &THero::Silver, 77, 77, true},
+        {u"SHOP|40|", &THero::Shop, 7, 40, false},
+        {u"SHOP|abc|", &THero::Shop, 7, 7, false},
+        {u"DONATE|15|", &THero::Shop, 7, 22, false},
+        {u"DONATE|abc|", &THero::Shop, 7, 7, false},
+    };
+    for (const ValueCase& c : cases) {
+        const QString payload = QString::fromUtf16(c.payload);
+        SCOPED_TRACE(payload.toStdString());
+        Reported.clear();
+        Hero.*c.value = c.before;
+        Receive(payload);
+        EXPECT_EQ(Hero.*c.value, c.after);
+        EXPECT_EQ(Reported.size(), c.raises ? 1 : 0);
+    }
+    Receive(QStringLiteral("ALLSTATS|10|11|12|13|500|x|"));
+    EXPECT_EQ((std::vector<int64_t>{Hero.Str, Hero.Dex, Hero.Int, Hero.Def, Hero.HPMax, Hero.MPMax}),
+              (std::vector<int64_t>{10, 11, 12, 13, 500, 0}));
+}
+
+TEST_F(GameStart, ADonationIsToldInTheSystemChatAsReceived) {
+    Receive(QStringLiteral("DONATE|abc|"));
+    EXPECT_EQ(form->SystemChatMemo->Lines().Text().trimmed(),
+              QStringLiteral("Ваш счет пополнен на abc монет."));
+}
+
+TEST_F(GameStart, TheShopButtonShowsOnEnableShopUntilTheNextGameStart) {
+    form->Button106->SetVisible(false);
+    Receive(QStringLiteral("ENABLESHOP|"));
+    EXPECT_TRUE(form->Button106->Visible());
+    Receive(StatsMessage().Payload());
+    EXPECT_FALSE(form->Button106->Visible());
+    Receive(QStringLiteral("ENABLESHOP|"));
+    EXPECT_TRUE(form->Button106->Visible());
+}
+
+}  // namespace
