@@ -1,12 +1,15 @@
 // The local game server, driven by a plain socket: the protocol both ways, the scenario steps,
-// the log of what the client sent, one client after another, and a clean stop on SIGTERM.
+// the game start built from a character file, the demo, the log of what the client sent, one
+// client after another, and a clean stop on SIGTERM.
 #include "platform/cp1251.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
+#include "tools/contentgen/catalog.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -17,9 +20,26 @@ namespace {
 
 constexpr quint16 kPort = 26502;
 
+constexpr int kStatsFields = 1890;
+
 QByteArray Frame(const QString& tokenAndCommand) {
     const QByteArray body = Cp1251::Encode(tokenAndCommand);
     return QByteArray::number(body.size()) + '|' + body;
+}
+
+// Fields of the game start message, five for each of the 373 slots from field 25.
+int SlotField(int slot, int i) {
+    return 24 + (slot - 1) * 5 + i;  // from 0
+}
+// The game start's fields as an idle character has them: zero, every slot empty.
+QStringList EmptyStats() {
+    QStringList fields(kStatsFields, QStringLiteral("0"));
+    for (int slot = 1; slot <= 373; ++slot)
+        fields[SlotField(slot, 0)] = fields[SlotField(slot, 4)] = QString();
+    return fields;
+}
+void SetSlot(QStringList& fields, int slot, const QStringList& record) {
+    for (int i = 0; i < 5; ++i) fields[SlotField(slot, i)] = record.value(i);
 }
 
 class GameServerTest : public testing::Test {
@@ -27,12 +47,29 @@ protected:
     // Starts the server on a free loopback address with the scenario text; waits until it
     // listens.
     testing::AssertionResult Start(const QByteArray& scenario) {
-        const QString path = FDir.filePath(QStringLiteral("scenario.txt"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(scenario) != scenario.size())
-            return testing::AssertionFailure() << "cannot write " << path.toStdString();
-        f.close();
+        const QString path = Write("scenario.txt", scenario);
+        if (path.isEmpty()) return testing::AssertionFailure() << "cannot write the scenario";
         return FServer.Start(path);
+    }
+    // Writes a file into the test's folder; its path, or empty when it cannot be written.
+    QString Write(const char* name, const QByteArray& text) const {
+        const QString path = FDir.filePath(QLatin1String(name));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
+            return QString();
+        return path;
+    }
+    // Runs the server to its exit; its exit code and what it printed.
+    static std::pair<int, QString> RunToExit(const QStringList& args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(LocalGameServer::Program(), args);
+        if (!p.waitForFinished(10000)) return {-1, QStringLiteral("did not exit")};
+        return {p.exitCode(), QString::fromUtf8(p.readAll())};
+    }
+    static std::pair<int, QString> RunScenario(const QString& path) {
+        return RunToExit(
+            {QStringLiteral("--listen"), QStringLiteral("127.0.0.38"), QStringLiteral("--scenario"), path});
     }
     QString Address() const { return FServer.Address(); }
     // Connects to the server; true once connected.
@@ -51,32 +88,157 @@ protected:
         got += s.readAll();
         return got;
     }
+    // Waits for a whole frame "L|token|payload" at the head of got (filled from the socket), takes
+    // it and gives its text after the length.
+    static QString NextFrame(QTcpSocket& s, QByteArray& got) {
+        qsizetype bar = -1;
+        int length = 0;
+        const bool whole = WaitFor([&] {
+            got += s.readAll();
+            bar = got.indexOf('|');
+            length = bar < 0 ? 0 : got.left(bar).toInt();
+            return bar >= 0 && got.size() >= bar + 1 + length;
+        });
+        if (!whole) return QStringLiteral("no whole frame in: ") + Cp1251::Decode(got.left(200));
+        const QString text = Cp1251::Decode(got.mid(bar + 1, length));
+        got.remove(0, bar + 1 + length);
+        return text;
+    }
+    // The fields of a game start frame's text, each without its bar; empty unless every one has one.
+    static QStringList StatsFields(const QString& frame) {
+        const QString head = QStringLiteral("0|STATS|");
+        if (!frame.startsWith(head) || !frame.endsWith(u'|')) return {};
+        QStringList fields = frame.mid(head.size()).split(u'|');
+        fields.removeLast();
+        return fields;
+    }
     QTemporaryDir FDir;
     LocalGameServer FServer;
 };
 
 }  // namespace
 
-// The demo: greeting, key line, login, system message; the log shows the client's bytes.
-TEST_F(GameServerTest, DemoScenarioAnswersTheLogin) {
-    QFile demo(LocalGameServer::Scenario("demo.txt"));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(Start(demo.readAll()));
+// The demo: a registration is accepted on its own connection (sent with the greeting in one
+// write), then a login on the next is answered with the game start of the demo's character (every
+// slot its file lists at its place, each item one with a placeholder picture, the others empty),
+// the maxima and the welcome; the log shows the client's bytes.
+TEST_F(GameServerTest, DemoAcceptsARegistrationThenStartsTheGameOnTheLogin) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    const QByteArray greeting = "15|Platform|MacOS|";
+    const QString registration = QStringLiteral("0|CREATEACCOUNTFROMSITE|Новичок|1|секрет|a@b.ru||");
+    {
+        QTcpSocket client;
+        ASSERT_TRUE(Connect(client));
+        client.write(greeting + Frame(registration));
+        QByteArray got;
+        ASSERT_TRUE(ReadAtLeast(client, 6, got).startsWith("KEY|8|"));
+        got.remove(0, 6);
+        EXPECT_EQ(NextFrame(client, got), QStringLiteral("0|REGISTER|OK|"));
+        client.disconnectFromHost();
+    }
 
     QTcpSocket client;
     ASSERT_TRUE(Connect(client));
-    const QString login = QStringLiteral("0|Login||1.0.2|Вася|p=;|");
-    client.write(QByteArray("15|Platform|MacOS|") + Frame(login));
-
+    const QString login = QStringLiteral("0|Login||1.0.2|Новичок|секрет|");
+    client.write(greeting + Frame(login));
     QByteArray got;
-    const QByteArray message =
-        Cp1251::Encode(QStringLiteral("0|SYSTEMMESSAGE|* Добро пожаловать на локальный сервер Korvalend *|"));
-    const QByteArray expected = "KEY|8|" + QByteArray::number(message.size()) + '|' + message;
-    EXPECT_TRUE(ReadAtLeast(client, expected.size(), got).startsWith(expected));
-    ASSERT_TRUE(
-        WaitFor([&] { return Log().contains(QStringLiteral("\nsent ") + Cp1251::Decode(expected.mid(6))); }));
-    EXPECT_EQ(Received(), QStringList({QStringLiteral("15|Platform|MacOS|"),
-                                       QString::number(login.size()) + u'|' + login}));
+    ASSERT_TRUE(ReadAtLeast(client, 6, got).startsWith("KEY|8|"));
+    got.remove(0, 6);
+    const QStringList stats = StatsFields(NextFrame(client, got));
+    ASSERT_EQ(stats.size(), kStatsFields);
+
+    QFile character(LocalGameServer::Scenario("demo-character.txt"));
+    ASSERT_TRUE(character.open(QIODevice::ReadOnly));
+    QStringList expected = EmptyStats();
+    const QRegularExpression slotLine(QStringLiteral("^slot (\\d+) = (.*)$"),
+                                      QRegularExpression::MultilineOption);
+    int listed = 0;
+    for (auto m = slotLine.globalMatch(QString::fromUtf8(character.readAll())); m.hasNext(); ++listed) {
+        const QRegularExpressionMatch slot = m.next();
+        QStringList record = slot.captured(2).split(u'|');
+        for (QString& f : record) f = f.trimmed();
+        SetSlot(expected, slot.captured(1).toInt(), record);
+    }
+    EXPECT_GT(listed, 30);
+    const QList<int> pictures = catalog::ItemIds();
+    for (int slot = 1; slot <= 373; ++slot) {
+        const QStringList record = stats.mid(SlotField(slot, 0), 5);
+        EXPECT_EQ(record, expected.mid(SlotField(slot, 0), 5)) << "slot " << slot;
+        const int item = record[1].toInt();
+        EXPECT_TRUE(item == 0 || pictures.contains(item)) << "slot " << slot << ": item " << item;
+    }
+
+    EXPECT_TRUE(NextFrame(client, got).startsWith(QStringLiteral("0|ALLSTATS|")));
+    EXPECT_EQ(NextFrame(client, got),
+              QStringLiteral("0|SYSTEMMESSAGE|* Добро пожаловать на локальный сервер Korvalend *|"));
+    ASSERT_TRUE(WaitFor([&] { return Received().size() == 4; }));
+    EXPECT_EQ(Received(),
+              QStringList({QString::fromLatin1(greeting),
+                           QString::number(registration.size()) + u'|' + registration,
+                           QString::fromLatin1(greeting), QString::number(login.size()) + u'|' + login}));
+}
+
+// "send stats FILE" (FILE beside the scenario): the character's values in their fields, the
+// listed slots at their places, the first and the last included, every other field zero or empty.
+TEST_F(GameServerTest, SendStatsWritesEveryFieldOfTheGameStart) {
+    ASSERT_FALSE(Write("hero.txt",
+                       "# a mage\r\nclass = 5\r\n\nchat_ban_seconds = 600\n"
+                       "refuse_trades = True\nnext_level_experience = 9000000000\n"
+                       "slot 1 = Меч | 202 | 1 | 3 | Острый, как бритва = 5\n"
+                       "slot 54 = Зелье | 2 | 5 | 0 |\nslot 373 = Руна|182|2|0|Последняя\n")
+                     .isEmpty());
+    ASSERT_TRUE(Start("expect greeting\nsend stats hero.txt\n"));
+    QTcpSocket client;
+    ASSERT_TRUE(Connect(client));
+    client.write("15|Platform|MacOS|");
+    QByteArray got;
+    const QStringList stats = StatsFields(NextFrame(client, got));
+
+    QStringList expected = EmptyStats();
+    expected[0] = QStringLiteral("5");
+    expected[9] = QStringLiteral("600");
+    expected[20] = QStringLiteral("True");
+    expected[kStatsFields - 1] = QStringLiteral("9000000000");
+    SetSlot(expected, 1,
+            {QStringLiteral("Меч"), QStringLiteral("202"), QStringLiteral("1"), QStringLiteral("3"),
+             QStringLiteral("Острый, как бритва = 5")});
+    SetSlot(
+        expected, 54,
+        {QStringLiteral("Зелье"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("0"), QString()});
+    SetSlot(expected, 373,
+            {QStringLiteral("Руна"), QStringLiteral("182"), QStringLiteral("2"), QStringLiteral("0"),
+             QStringLiteral("Последняя")});
+    ASSERT_EQ(stats.size(), kStatsFields);
+    for (int i = 0; i < kStatsFields; ++i) ASSERT_EQ(stats[i], expected[i]) << "field " << i + 1;
+}
+
+// A missing character file or a bad line in it refuses the scenario with both places.
+TEST_F(GameServerTest, SendStatsRefusesAMissingFileOrABadLine) {
+    const struct {
+        const char* character;  // nullptr: no file
+        const char* message;
+    } cases[] = {
+        {nullptr, ": cannot open"},
+        {"slot 3 = Меч | 202 | 1 | 0 | Острый\nslot 03 = Меч | 202 | 1 | 0 | Острый\n",
+         ":2: slot 3 given twice"},
+        {"# far out\nslot 374 = Меч | 202 | 1 | 0 | Острый\n", ":2: slot needs a number from 1 to 373"},
+        {"slot 3 = Меч | 202 | 1 | 0\n", ":1: a slot needs name | item | count | enchant | description"},
+        {"slot 3 = Меч | 202 | 0 | 0 | Острый\n", ":1: a slot's count needs a number from 1"},
+        {"music = on\n", ":1: music needs 10 (on) or 0 (off)"},
+        {"experience = много\n", ":1: experience needs a whole number"},
+        {"colour = red\n", ":1: unknown key \"colour\""},
+    };
+    const QString scenario = Write("scenario.txt", "expect greeting\nsend stats hero.txt\n");
+    for (const auto& c : cases) {
+        QFile::remove(FDir.filePath(QStringLiteral("hero.txt")));
+        if (c.character) {
+            ASSERT_FALSE(Write("hero.txt", c.character).isEmpty());
+        }
+        const auto [code, out] = RunScenario(scenario);
+        EXPECT_EQ(code, 2) << c.message;
+        const QString where = scenario + QStringLiteral(":2: ") + FDir.filePath(QStringLiteral("hero.txt"));
+        EXPECT_TRUE(out.contains(where + QString::fromUtf8(c.message))) << out.toStdString();
+    }
 }
 
 // Raw bytes go out as written, "close" ends the connection cleanly, and the next client is
@@ -151,18 +313,10 @@ TEST_F(GameServerTest, BadReplyRulesAreRefusedWithTheirLine) {
         {"on frame Ping| send nothing\n", "send takes"},
     };
     for (const auto& [scenario, message] : cases) {
-        const QString path = FDir.filePath(QStringLiteral("rule.txt"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray("expect greeting\n") + scenario);
-        f.close();
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(LocalGameServer::Program(), {QStringLiteral("--listen"), QStringLiteral("127.0.0.38"),
-                                             QStringLiteral("--scenario"), path});
-        ASSERT_TRUE(p.waitForFinished(10000));
-        EXPECT_EQ(p.exitCode(), 2) << scenario;
-        const QString out = QString::fromUtf8(p.readAll());
+        const QString path = Write("rule.txt", QByteArray("expect greeting\n") + scenario);
+        ASSERT_FALSE(path.isEmpty());
+        const auto [code, out] = RunScenario(path);
+        EXPECT_EQ(code, 2) << scenario;
         EXPECT_TRUE(out.contains(QStringLiteral(":2: ") + QLatin1String(message))) << out.toStdString();
     }
 }
@@ -177,11 +331,7 @@ TEST_F(GameServerTest, LengthThatIsNoNumberIsLoggedAndDropped) {
 }
 
 TEST_F(GameServerTest, BadScenarioIsRefusedWithItsLine) {
-    const QString path = FDir.filePath(QStringLiteral("bad.txt"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("expect greeting\nsend nothing\n");
-    f.close();
+    const QString path = Write("bad.txt", "expect greeting\nsend nothing\n");
     struct Case {
         QStringList args;
         QString message;
@@ -195,12 +345,9 @@ TEST_F(GameServerTest, BadScenarioIsRefusedWithItsLine) {
          QStringLiteral("--listen needs an IP address")},
     };
     for (const Case& c : cases) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(LocalGameServer::Program(), c.args);
-        ASSERT_TRUE(p.waitForFinished(10000));
-        EXPECT_EQ(p.exitCode(), 2);
-        EXPECT_TRUE(QString::fromUtf8(p.readAll()).contains(c.message)) << c.message.toStdString();
+        const auto [code, out] = RunToExit(c.args);
+        EXPECT_EQ(code, 2);
+        EXPECT_TRUE(out.contains(c.message)) << c.message.toStdString();
     }
 }
 

@@ -1,8 +1,11 @@
 #include "tools/gameserver/scenario.h"
 
 #include "platform/cp1251.h"
+#include "tools/gameserver/character.h"
+#include "tools/gameserver/lines.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -14,8 +17,13 @@ bool ParseMs(const QString& text, int& ms) {
     return ok && ms >= 0;
 }
 
-// One line to a step; an empty error means the line is fine.
-QString ParseLine(const QString& line, int expectMs, Step& step) {
+QByteArray FrameBytes(const QByteArray& body) {
+    return QByteArray::number(body.size()) + '|' + body;
+}
+
+// One line to a step; an empty error means the line is fine. Files the line names are found in
+// folder.
+QString ParseLine(const QString& line, int expectMs, const QDir& folder, Step& step) {
     const QString verb = line.section(u' ', 0, 0);
     const QString arg = line.section(u' ', 1, 1);
     const QString rest = line.section(u' ', 1);          // everything after the verb
@@ -34,12 +42,17 @@ QString ParseLine(const QString& line, int expectMs, Step& step) {
             QByteArray body;
             if (token.isEmpty() || !WireBytes(token + u'|' + restAfterArg.section(u' ', 1), body))
                 return QStringLiteral("send frame needs a token and a payload");
-            step.bytes = QByteArray::number(body.size()) + '|' + body;
+            step.bytes = FrameBytes(body);
+        } else if (arg == u"stats") {
+            if (restAfterArg.isEmpty()) return QStringLiteral("send stats needs a file");
+            QString payload, why;
+            if (!Character::Load(folder.filePath(restAfterArg), payload, why)) return why;
+            step.bytes = FrameBytes("0|" + Cp1251::Encode(payload));
         } else if (arg == u"raw") {
             if (!WireBytes(restAfterArg, step.bytes) || step.bytes.isEmpty())
                 return QStringLiteral("bad raw text");
         } else {
-            return QStringLiteral("send takes key, saad, frame or raw");
+            return QStringLiteral("send takes key, saad, frame, stats or raw");
         }
     } else if (verb == u"expect") {
         if (arg == u"greeting") {
@@ -61,7 +74,7 @@ QString ParseLine(const QString& line, int expectMs, Step& step) {
         if (!WireBytes(command, step.bytes) || step.bytes.isEmpty())
             return QStringLiteral("on %1 needs a command").arg(arg);
         Step send{Step::Close, {}, 0, step.line, {}};
-        const QString why = ParseLine(restAfterArg.section(u' ', 1), expectMs, send);
+        const QString why = ParseLine(restAfterArg.section(u' ', 1), expectMs, folder, send);
         if (!why.isEmpty()) return why;
         if (send.kind != Step::Send) return QStringLiteral("on %1 %2 needs a send step").arg(arg, command);
         step.reply = send.bytes;
@@ -136,29 +149,18 @@ QString LogText(const QByteArray& bytes) {
 }
 
 bool LoadScenario(const QString& path, QList<Step>& steps, QString& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QDir folder = QFileInfo(path).dir();
     int expectMs = kDefaultExpectMs;
-    for (int n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (line.endsWith(u'\r')) line.chop(1);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#')) continue;
-        QString why;
-        if (line.startsWith(QStringLiteral("timeout "))) {
-            if (!ParseMs(line.mid(8), expectMs)) why = QStringLiteral("timeout needs milliseconds");
-        } else {
-            Step step{Step::Close, {}, 0, n + 1, {}};
-            why = ParseLine(line, expectMs, step);
+    return ReadLines(
+        path,
+        [&](int number, const QString& line) {
+            if (line.startsWith(QStringLiteral("timeout ")))
+                return ParseMs(line.mid(8), expectMs) ? QString()
+                                                      : QStringLiteral("timeout needs milliseconds");
+            Step step{Step::Close, {}, 0, number, {}};
+            const QString why = ParseLine(line, expectMs, folder, step);
             if (why.isEmpty()) steps.append(step);
-        }
-        if (!why.isEmpty()) {
-            error = QStringLiteral("%1:%2: %3").arg(path).arg(n + 1).arg(why);
-            return false;
-        }
-    }
-    return true;
+            return why;
+        },
+        error);
 }

@@ -124,8 +124,10 @@ void Session::OnReadyRead() {
             FItems.push_back({false, tokenBar < 0 ? body : body.mid(tokenBar + 1)});
             Reply(FItems.back().command);
         }
+        // The steps go on item by item: a rule that an item leads to answers the next item even
+        // when both came in one read.
+        if (FIndex < FSteps.size() && IsExpect(FSteps[FIndex].kind)) Run();
     }
-    if (FIndex < FSteps.size() && IsExpect(FSteps[FIndex].kind)) Run();
 }
 
 void Session::Reply(const QByteArray& command) {
