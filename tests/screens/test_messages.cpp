@@ -1,6 +1,7 @@
 // Server messages as the player meets them: the form against the local game server over a real
 // socket (each test on a free loopback address), the scenarios shipped for local runs: refused
-// logins, the registration answers and the demo's chat, group, quests and group invitation.
+// logins, the registration answers and the demo's game start, chat, group, quests and group
+// invitation.
 #include "form/form1.h"
 #include "game/state.h"
 #include "net/connection.h"
@@ -8,13 +9,17 @@
 #include "platform/urlopener.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/game_start.h"
 #include "tests/support/local_game_server.h"
+#include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
+#include "ui/image.h"
 #include "ui/listbox.h"
 #include "ui/memo.h"
+#include "ui/multiview.h"
 #include "ui/popupbox.h"
 #include "ui/shapes.h"
 #include "ui/switch.h"
@@ -22,6 +27,7 @@
 #include "ui/timer.h"
 
 #include <gtest/gtest.h>
+#include <QScopeGuard>
 
 namespace {
 
@@ -113,12 +119,29 @@ TEST_F(Messages, RefusedLoginShowsItsNoticeOverTheLoginScreenAndKeepsTheConnecti
     }
 }
 
-TEST_F(Messages, DemoFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
+TEST_F(Messages, DemoStartsTheGameFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
+    ASSERT_TRUE(WriteGameStartPicturesUpTo(600));
+    MemoryCredentialStore store;
+    Credentials::SetStore(&store);
+    const auto unset = qScopeGuard([] { Credentials::SetStore(nullptr); });
     LocalGameServer server;
     Connect(server, "demo.txt");
-    // The invitation is the demo's last message: once it is asked, every earlier one was handled.
+    // The invitation is the last message sent at once: once it is asked, every earlier one was
+    // handled.
     const QString question = QStringLiteral("Игрок Гоша приглашает Вас в группу. Вы согласны вступить?");
     ASSERT_TRUE(NoticeShows(question)) << form->Text55->Text().toStdString();
+
+    // The game start: the demo's knight in the village, the side menu open, the bag filled.
+    EXPECT_TRUE(form->MainMenu->Visible());
+    EXPECT_FALSE(form->LoadScreen->Visible());
+    EXPECT_TRUE(form->Village->Visible());
+    EXPECT_TRUE(form->LeftMenu->Enabled());  // opened, then closed by the invitation's question
+    EXPECT_EQ(Hero.Lvl, 12);
+    EXPECT_EQ(Hero.ExpNeed, 21600);
+    EXPECT_EQ(Hero.HPMax, 540);
+    EXPECT_EQ(Hero.Slot[9].Enchant, 3);
+    EXPECT_EQ(Hero.Slot[1].Image->Bitmap().Width(), ItemPictureWidth(Hero.Slot[1].Item));
+    EXPECT_EQ(store.Read(QStringLiteral("saved-password")), std::optional<QString>(QStringLiteral("pass")));
     EXPECT_EQ(form->Button102->Text(), QStringLiteral("Да"));
     EXPECT_EQ(form->Button104->Text(), QStringLiteral("Нет"));
     EXPECT_TRUE(form->Button104->Visible());
@@ -132,7 +155,8 @@ TEST_F(Messages, DemoFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
     EXPECT_EQ(Lines(form->PersonalChatMemo->Lines()),
               QStringLiteral("[ПОЛУЧЕНО][Маша]: Привет, поможешь с квестом?"));
     EXPECT_EQ(form->SystemChatMemo->Lines().ToStringList(),
-              QStringList({QStringLiteral("Добро пожаловать на локальный сервер Korvalend"),
+              QStringList({QStringLiteral("Ваш чат заблокирован на 10 мин."),
+                           QStringLiteral("Добро пожаловать на локальный сервер Korvalend"),
                            QStringLiteral("Новость: двойной опыт до конца недели!"),
                            QStringLiteral("Сервер будет перезагружен в 03:00 по Москве"),
                            QStringLiteral("Игрок Вася победил Кровавого Рыцаря!")}));
@@ -141,7 +165,7 @@ TEST_F(Messages, DemoFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
     EXPECT_EQ(UnreadTrade, 1);
     EXPECT_EQ(UnreadGroup, 1);
     EXPECT_EQ(UnreadPersonal, 1);
-    EXPECT_EQ(UnreadSystem, 4);
+    EXPECT_EQ(UnreadSystem, 5);  // the chat ban's line among them
 
     EXPECT_EQ(form->PlayersinGroup->Items().ToStringList(),
               QStringList({QStringLiteral("Лидер"), QStringLiteral("Вася"), QStringLiteral("Маша")}));
@@ -159,9 +183,11 @@ TEST_F(Messages, DemoFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
     // "Да" joins the inviter's group; no quest description was asked for before it.
     form->Button102->Click();
     EXPECT_FALSE(form->Areyousure->Visible());
-    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 3; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 5; }));
     EXPECT_EQ(server.Received(), QStringList({QStringLiteral("15|Platform|MacOS|"),
                                               QStringLiteral("26|0|Login||1.0.2|login|pass|"),
+                                              QStringLiteral("30|0|Settings|10|10|||0||0|-1||||"),
+                                              QStringLiteral("13|0|Location|0|"),
                                               QStringLiteral("20|0|EnterToGroup|Гоша|")}));
 }
 

@@ -50,28 +50,39 @@ inline int ItemPictureWidth(int item) {
     return 8 + item;
 }
 
+inline bool WriteItemPicture(int item) {
+    QImage picture(ItemPictureWidth(item), 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    return picture.save(Documents::PathOf(QString::number(item) + QStringLiteral(".jpg")));
+}
+
 // Plain pictures under every name the game start loads, and the item pictures of items.
 inline bool WriteGameStartPictures(std::initializer_list<int> items = {}) {
-    QStringList files = {QStringLiteral("Fon-point-bar.jpg"),
-                         QStringLiteral("Experience-bar.jpg"),
-                         QStringLiteral("Health-point-bar.jpg"),
-                         QStringLiteral("Mana-point-bar.jpg"),
-                         QStringLiteral("Target.jpg"),
-                         QStringLiteral("Shop22.jpg"),
-                         QStringLiteral("CDEffect.jpg"),
-                         QStringLiteral("hit.png"),
-                         QStringLiteral("miss.png"),
-                         QStringLiteral("crit.png"),
-                         QStringLiteral("biff.png"),
-                         QStringLiteral("0.jpg")};
+    const QStringList files = {QStringLiteral("Fon-point-bar.jpg"),
+                               QStringLiteral("Experience-bar.jpg"),
+                               QStringLiteral("Health-point-bar.jpg"),
+                               QStringLiteral("Mana-point-bar.jpg"),
+                               QStringLiteral("Target.jpg"),
+                               QStringLiteral("Shop22.jpg"),
+                               QStringLiteral("CDEffect.jpg"),
+                               QStringLiteral("hit.png"),
+                               QStringLiteral("miss.png"),
+                               QStringLiteral("crit.png"),
+                               QStringLiteral("biff.png"),
+                               QStringLiteral("0.jpg")};
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::darkYellow);
     for (const QString& file : files)
         if (!image.save(Documents::PathOf(file))) return false;
-    for (int item : items) {
-        QImage picture(ItemPictureWidth(item), 4, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        if (!picture.save(Documents::PathOf(QString::number(item) + QStringLiteral(".jpg")))) return false;
-    }
+    for (int item : items)
+        if (!WriteItemPicture(item)) return false;
+    return true;
+}
+
+// The same with a picture for every item id from 1 to last (a character of the demo server).
+inline bool WriteGameStartPicturesUpTo(int last) {
+    if (!WriteGameStartPictures()) return false;
+    for (int item = 1; item <= last; ++item)
+        if (!WriteItemPicture(item)) return false;
     return true;
 }
