@@ -184,11 +184,11 @@ TEST_F(Messages, DemoStartsTheGameFillsTheChatTheGroupAndTheQuestsThenAsksToJoin
     form->Button102->Click();
     EXPECT_FALSE(form->Areyousure->Visible());
     ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 5; }));
-    EXPECT_EQ(server.Received(), QStringList({QStringLiteral("15|Platform|MacOS|"),
-                                              QStringLiteral("26|0|Login||1.0.2|login|pass|"),
-                                              QStringLiteral("30|0|Settings|10|10|||0||0|-1||||"),
-                                              QStringLiteral("13|0|Location|0|"),
-                                              QStringLiteral("20|0|EnterToGroup|Гоша|")}));
+    EXPECT_EQ(
+        server.Received(),
+        QStringList({QStringLiteral("15|Platform|MacOS|"), QStringLiteral("26|0|Login||1.0.2|login|pass|"),
+                     QStringLiteral("30|0|Settings|10|10|||0||0|-1||||"), QStringLiteral("13|0|Location|0|"),
+                     QStringLiteral("20|0|EnterToGroup|Гоша|")}));
 }
 
 TEST_F(Messages, SuccessfulRegistrationFillsTheLoginAndLeadsToTheLoginScreen) {
