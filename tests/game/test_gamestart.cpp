@@ -224,7 +224,9 @@ TEST_F(GameStart, ABadFieldEndsTheGameStartAtThatField) {
         EXPECT_EQ(Reported.size(), 1);
         EXPECT_EQ(Hero.NickName, QStringLiteral("Игрок"));
         EXPECT_EQ(Hero.ClassType, 4);
-        if (c.field == 2) EXPECT_EQ(Hero.Lvl, 0);
+        if (c.field == 2) {
+            EXPECT_EQ(Hero.Lvl, 0);
+        }
         EXPECT_EQ(bool(SoundPlayer), c.soundsMade);
         EXPECT_EQ(Hero.Slot[1].Item, c.slotsRead ? 5 : -7);
         // The server's stored switches are never overwritten by a half-read message.
