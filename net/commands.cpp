@@ -48,6 +48,11 @@ QString Location(const TLocation& where) {
     return out;
 }
 
+QString Target(const QString& name, TTargetKind kind) {
+    return Join(u"Target",
+                {name, kind == TTargetKind::Boss ? QStringLiteral("BOSS") : QStringLiteral("MOB")});
+}
+
 QString ExitTrade() {
     return Join(u"ExitTrade");
 }

@@ -45,6 +45,11 @@ struct TLocation {
 };
 QString Location(const TLocation& where);
 
+// Makes a monster or a boss of the current location the character's target; the name exactly as
+// the server knows it.
+enum class TTargetKind { Mob, Boss };
+QString Target(const QString& name, TTargetKind kind);
+
 QString ExitTrade();
 QString TradeStart(const QString& nick);
 QString EnterToGroup(const QString& inviter);

@@ -8,4 +8,5 @@ void BindScreens(TForm1& form) {
     BindSettingsScreen(form);
     BindTravelScreens(form);
     BindMenuScreens(form);
+    BindTargetZones(form);
 }

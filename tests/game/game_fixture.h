@@ -54,6 +54,18 @@ protected:
         form->StartConnection();
         return WaitFor([&] { return server.Received().size() >= 2; });
     }
+    // The component of exactly that name, as a T; none when there is no such component.
+    template <class T = TControl>
+    static T* Named(const QString& name) {
+        TComponent* c = form->FindComponent(name);
+        return c && c->Name() == name ? dynamic_cast<T*>(c) : nullptr;
+    }
+    // A command as it leaves the client for the local server: the length, the server's token (0
+    // there), the command.
+    static QString SentFrame(const QString& command) {
+        const QString body = QStringLiteral("0|") + command;
+        return QString::number(body.size()) + u'|' + body;
+    }
     static void TearDownTestSuite() {
         delete form;
         form = nullptr;

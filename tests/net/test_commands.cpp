@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A 0 place is sent, not dropped: the server tells it from the region alone.
         CommandCase{"LocationZeroPlace", Location({4, 0, 1}), QStringLiteral("Location|4|0|1|")},
         CommandCase{"LocationFourNumbers", Location({3, 5, 2, 1}), QStringLiteral("Location|3|5|2|1|")},
+        CommandCase{"TargetMob", Target(QStringLiteral("Хобгремлин"), TTargetKind::Mob),
+                    QStringLiteral("Target|Хобгремлин|MOB|")},
+        CommandCase{"TargetBoss", Target(QStringLiteral("Чабон"), TTargetKind::Boss),
+                    QStringLiteral("Target|Чабон|BOSS|")},
         CommandCase{"ExitTrade", ExitTrade(), QStringLiteral("ExitTrade|")},
         CommandCase{"TradeStart", TradeStart(QStringLiteral("Гость")), QStringLiteral("TradeStart|Гость|")},
         CommandCase{"EnterToGroup", EnterToGroup(QStringLiteral("Лидер")),

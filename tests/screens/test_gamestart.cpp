@@ -27,10 +27,6 @@ protected:
         GameTest::TearDown();
         Credentials::SetStore(nullptr);
     }
-    static QString Frame(const QString& command) {
-        const QString body = QStringLiteral("0|") + command;
-        return QString::number(body.size()) + u'|' + body;
-    }
     MemoryCredentialStore store;
 };
 
@@ -74,8 +70,8 @@ TEST_F(GameStartOnline, OneSettingsLineWithTheServersSwitchesThenTheVillage) {
                                       .Payload());
         EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u' ').toStdString();
         EXPECT_TRUE(form->LeftMenu->IsShowed());
-        const QStringList expected = {Frame(QString::fromLatin1(c.line)),
-                                      Frame(QStringLiteral("Location|0|"))};
+        const QStringList expected = {SentFrame(QString::fromLatin1(c.line)),
+                                      SentFrame(QStringLiteral("Location|0|"))};
         ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= seen + 2; }));
         ASSERT_TRUE(WaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
         QCoreApplication::sendPostedEvents();

@@ -33,11 +33,6 @@ protected:
         GameTest::TearDown();
     }
 
-    template <class T = TControl>
-    static T* Named(const QString& name) {
-        TComponent* c = form->FindComponent(name);
-        return c && c->Name() == name ? dynamic_cast<T*>(c) : nullptr;
-    }
     // "Image1=LesGremlinov.jpg Image298=ChabonLoc.png" -> the pictures and their files.
     static std::vector<std::pair<TImage*, QString>> Pictures(const char* list) {
         std::vector<std::pair<TImage*, QString>> out;
@@ -50,11 +45,6 @@ protected:
         QImage image(width, 6, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         return image.save(Documents::PathOf(file));
-    }
-    // The frame as it leaves the client: the length, the server's token (0 here), the command.
-    static QString Frame(const QString& command) {
-        const QString body = QStringLiteral("0|") + command;
-        return QString::number(body.size()) + u'|' + body;
     }
     // The screens shown in the main view, its overlays left out.
     static QStringList VisibleScreens() {
@@ -222,7 +212,7 @@ TEST_F(Travel, EveryActionShowsItsScreenLoadsItsPicturesAndTellsTheServer) {
         if (*r.command) {
             // One area at a time; the bag, the quests and the settings went with the others.
             EXPECT_EQ(VisibleScreens(), QStringList{screens.first()});
-            frames << Frame(QString::fromLatin1(r.command));
+            frames << SentFrame(QString::fromLatin1(r.command));
             ++travelled;
         }
         for (const auto& [image, file] : pictures)
