@@ -3,7 +3,6 @@
 #include "game/chat.h"
 #include "game/messages.h"
 #include "game/state.h"
-#include "media/audiomanager.h"
 #include "ui/memo.h"
 #include "ui/shapes.h"
 
@@ -101,11 +100,6 @@ QString UpperAscii(QStringView text) {
     return out;
 }
 
-// The sound manager exists from the game start on; a line before it comes silently.
-void PlayAnnounce() {
-    if (SoundPlayer) SoundPlayer->PlaySound(QStringLiteral("Announce"));
-}
-
 // A line from one of the chat channels: tag, the counter of its hidden page, its memo.
 bool RouteChatLine(const QString& payload) {
     if (payload.size() < 2 || payload[0] != u'#') return false;
@@ -125,11 +119,11 @@ bool RouteChatLine(const QString& payload) {
             AddChatLine(f.TradeChatMemo, text);
             return true;
         case u'G':
-            PlayAnnounce();
+            PlayGameSound(QStringLiteral("Announce"));
             AddChatLine(f.SystemChatMemo, text);
             return true;
         case u'P':
-            PlayAnnounce();
+            PlayGameSound(QStringLiteral("Announce"));
             // Only a received message counts, not the echo of one sent.
             if (!f.PersonalChat->Visible() && text.toUpper().contains(QStringLiteral("ПОЛУЧЕНО")))
                 ++UnreadPersonal;

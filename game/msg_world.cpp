@@ -1,30 +1,72 @@
-// World and combat messages. These keywords are routed here and do not change the state yet.
-#include "game/messages.h"
-
-void HandlePlayerOnLocation(const QString&) {}
-void HandleBossKill(const QString&) {}
-void HandleBossRespawn(const QString&) {}
-void HandleBossKillSound(const QString&) {}
-void HandleTeleport(const QString&) {}
-void HandleLock(const QString&) {}
-void HandleUnlock(const QString&) {}
-void HandleMobHpMax(const QString&) {}
-void HandleMobHp(const QString&) {}
-void HandleDead(const QString&) {}
-void HandleHitAnimate(const QString&) {}
-void HandleMissAnimate(const QString&) {}
-void HandleCritAnimate(const QString&) {}
-void HandleBiffAnimate(const QString&) {}
-void HandleCritical(const QString&) {}
-void HandleHitSound(const QString&) {}
-void HandleCritSound(const QString&) {}
-void HandleBiffSound(const QString&) {}
-void HandleMissSound(const QString&) {}
-void HandleKillMob(const QString&) {}
-void HandleGiveExpGold(const QString&) {}
-
+// The world around the character: the bosses' life, the return to the village by teleport or
+// death, and the player-versus-player lock.
 #include "form/form1.h"
+#include "game/bosses.h"
+#include "game/chat.h"
+#include "game/fields.h"
+#include "game/messages.h"
+#include "game/slots.h"
+#include "game/state.h"
+#include "ui/actions.h"
 #include "ui/animation.h"
+#include "ui/image.h"
+
+namespace {
+
+// A boss picture's opacity is the boss's life: 1 alive (targetable), 0 dead.
+void SetBossesAlive(const QString& payload, bool alive) {
+    for (const TBoss* boss : BossesNamedIn(payload)) (Form1->*boss->Picture)->SetOpacity(alive ? 1 : 0);
+}
+
+void ReturnToVillage(const QString& line) {
+    PlayGameSound(QStringLiteral("Teleport"));
+    Form1->GoToVillage->Execute();
+    PvPActive = false;
+    AddChatLine(Form1->SystemChatMemo, line);
+}
+
+}  // namespace
+
+void HandleBossKill(const QString& payload) {
+    SetBossesAlive(payload, false);
+}
+
+void HandleBossRespawn(const QString& payload) {
+    SetBossesAlive(payload, true);
+}
+
+void HandleBossKillSound(const QString& payload) {
+    for (const TBoss* boss : BossesNamedIn(payload)) PlayGameSound(QString::fromLatin1(boss->DeathSound));
+}
+
+void HandleTeleport(const QString&) {
+    Form1->MonsterPanel->SetVisible(false);
+    ReturnToVillage(QStringLiteral("* Вы возвратились в деревню. *"));
+}
+
+void HandleLock(const QString&) {
+    PvPActive = true;
+}
+
+void HandleUnlock(const QString&) {
+    PvPActive = false;
+}
+
+void HandleDead(const QString& payload) {
+    Form1->MonsterPanel->SetVisible(false);
+    TFieldReader fields(payload);
+    const QString kind = fields.Text();
+    if (StringsText::SameTextAscii(kind, QStringLiteral("EXP"))) {
+        Hero.Exp = fields.Int64();
+        ReturnToVillage(QStringLiteral("* Ваш персонаж погиб. *"));
+    } else if (StringsText::SameTextAscii(kind, QStringLiteral("MARSCOUNT"))) {
+        // A slot the character does not have changes nothing.
+        if (const int64_t k = fields.Int64(); Hero.Slot.InRange(k)) {
+            --Hero.Slot[k].Count;
+            RefreshSlot(int(k));
+        }
+    }
+}
 
 void TForm1::AnimationOnFinish(TObject* Sender) {
     if (auto* animation = dynamic_cast<TFloatAnimation*>(Sender))

@@ -19,6 +19,10 @@ TGameState& TGameState::operator=(TGameState&&) noexcept = default;
 
 TGameState Game;
 
+void PlayGameSound(const QString& name) {
+    if (SoundPlayer) SoundPlayer->PlaySound(name);
+}
+
 void ResetGameState() {
     Game = TGameState();
 }

@@ -5,6 +5,7 @@
 #include "game/lifecycle.h"
 #include "game/state.h"
 #include "net/connection.h"
+#include "net/pump.h"
 #include "platform/urlopener.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
@@ -65,6 +66,16 @@ protected:
     static QString SentFrame(const QString& command) {
         const QString body = QStringLiteral("0|") + command;
         return QString::number(body.size()) + u'|' + body;
+    }
+    // The message through the receive pump, whose tick reports what the handler raises.
+    static void Receive(const QString& payload) {
+        Net::Pump = TPumpState();
+        Net::Pump.ServerKey = 5;
+        const QString body = QStringLiteral("5|") + payload;
+        Net::Pump.ReceiveBuffer = QString::number(body.size()) + u'|' + body;
+        form->Timer1->Tick();
+        EXPECT_TRUE(Net::Pump.ReceiveBuffer.isEmpty());
+        Net::Pump = TPumpState();
     }
     static void TearDownTestSuite() {
         delete form;

@@ -49,16 +49,6 @@ protected:
         GameTest::TearDown();
         Credentials::SetStore(nullptr);
     }
-    // The message through the receive pump, whose tick reports what the handler raises.
-    static void Receive(const QString& payload) {
-        Net::Pump = TPumpState();
-        Net::Pump.ServerKey = 5;
-        const QString body = QStringLiteral("5|") + payload;
-        Net::Pump.ReceiveBuffer = QString::number(body.size()) + u'|' + body;
-        form->Timer1->Tick();
-        EXPECT_TRUE(Net::Pump.ReceiveBuffer.isEmpty());
-        Net::Pump = TPumpState();
-    }
     // The settings lines sent so far, once every deferred switch handler has run.
     QStringList SettingsSent() {
         EXPECT_TRUE(WaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
