@@ -1,5 +1,7 @@
 // The real executables, started as a player or a reviewer starts them: the program comes up
 // offscreen and ends cleanly when asked; the screenshot tool writes the form's picture.
+#include "tests/support/game_start.h"
+#include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,11 @@ ShootRun RunShoot(const QTemporaryDir& home, const QStringList& args) {
             QString::fromLocal8Bit(shoot.readAllStandardError())};
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 class ShootTool : public testing::Test {
 protected:
     void SetUp() override {
@@ -150,6 +157,8 @@ TEST_F(ShootTool, WritesThePictureOfTheForm) {
 
 TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
     const QString missing = home.filePath(QStringLiteral("no-such-folder"));
+    const QString latin1 = home.filePath(QStringLiteral("latin1.txt"));
+    ASSERT_TRUE(WriteFile(latin1, "SYSTEMMESSAGE|caf\xe9|"));
     struct Case {
         QStringList args;
         const char* says;
@@ -165,6 +174,11 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         // The content folder is empty: the trip stops at its background.
         {{"--action", "GoToLesGremlinov"}, "LesGremlinov.jpg"},
         {{"--menu", "Button5"}, "not a TPanel"},
+        {{"--edit", "Edit1"}, "--edit wants EDIT=TEXT"},
+        {{"--edit", "Button5=x"}, "not a TEdit"},
+        {{"--scroll-to", "MainLayout"}, "not inside a scroll box"},
+        {{"--message-file", missing}, "no-such-folder"},
+        {{"--message-file", latin1}, "not UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -186,13 +200,20 @@ TEST_F(ShootTool, OptionsChangeWhatThePictureShows) {
         QStringList first, second;
         bool same;
     };
+    const QString payloadFile = home.filePath(QStringLiteral("payload.txt"));
+    ASSERT_TRUE(WriteFile(payloadFile, QStringLiteral("INVITETOGROUP|Гоша|\r\n").toUtf8()));
+    const QStringList village = {"--show", "Village", "VillageMenu"};
     const Case cases[] = {
         {"start-up hides the loading screen, the main screen and the login",
          {},
          {"--hide", "LoadScreen", "MainMenu", "Login"},
          true},
         {"--show brings a start-up screen back", {}, {"--show", "LoadScreen"}, false},
-        {"--hide comes after --show", {}, {"--show", "MainMenu", "--hide", "MainMenu"}, true},
+        {"--hide after --show hides", {}, {"--show", "MainMenu", "--hide", "MainMenu"}, true},
+        {"--show after --hide shows: steps run in the order given",
+         {"--show", "MainMenu"},
+         {"--hide", "MainMenu", "--show", "MainMenu"},
+         true},
         {"--open slides the drawer in",
          {"--show", "MainMenu"},
          {"--show", "MainMenu", "--open", "LeftMenu"},
@@ -208,6 +229,19 @@ TEST_F(ShootTool, OptionsChangeWhatThePictureShows) {
         {"--load fills the picture",
          {"--show", "LesGremlinov"},
          {"--show", "LesGremlinov", "--load", "Image1=" + redFile},
+         false},
+        {"--message hands a payload to the form", village,
+         village + QStringList{"--message", "INVITETOGROUP|Гоша|"}, false},
+        {"--message-file hands the file's UTF-8 payload as --message does",
+         village + QStringList{"--message", "INVITETOGROUP|Гоша|"},
+         village + QStringList{"--message-file", payloadFile}, true},
+        {"--edit sets a field's text",
+         {"--show", "Login"},
+         {"--show", "Login", "--edit", "Edit1=Гоша"},
+         false},
+        {"--scroll-to scrolls the box around the control",
+         {"--show", "Inventory"},
+         {"--show", "Inventory", "--scroll-to", "Layout13"},
          false},
     };
     const QString png2 = home.filePath(QStringLiteral("shot2.png"));
@@ -236,6 +270,69 @@ TEST_F(ShootTool, LeavesTheContentFolderItReadAlone) {
     const ShootRun run = RunShoot(home, {"--out", png, "--data", content});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(QFile::exists(keep.fileName()));
+}
+
+// The demo's game start as the server builds it and its maxima, the drawer it opens put away, then
+// the status refresh: the bars stand at their widths, and the content folder's settings file is left as it
+// was (the game start writes the login into the program's own).
+TEST_F(ShootTool, GameStartWithTheRefreshShowsTheDemoCharactersBars) {
+    QProcess server;
+    server.start(LocalGameServer::Program(),
+                 {QStringLiteral("--print-stats"), LocalGameServer::Scenario("demo-character.txt")});
+    ASSERT_TRUE(server.waitForFinished(30000));
+    ASSERT_EQ(server.exitCode(), 0) << server.readAllStandardError().toStdString();
+    const QString stats = home.filePath(QStringLiteral("stats.txt"));
+    ASSERT_TRUE(WriteFile(stats, server.readAllStandardOutput()));
+
+    // Every picture the game start loads; the bars each in a colour of its own over black.
+    ASSERT_TRUE(WriteGameStartPicturesUpTo(600));
+    const struct {
+        const char* file;
+        QRgb colour;
+        int width;  // the demo's value over its maximum at the form's width 356, less 14
+    } bars[] = {
+        {"Experience-bar.jpg", qRgb(255, 255, 0), 247},  // 15840 of 21600
+        {"Health-point-bar.jpg", qRgb(255, 0, 0), 258},  // 412 of 540
+        {"Mana-point-bar.jpg", qRgb(0, 0, 255), 208},    // 75 of 120
+    };
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(Documents::PathOf(QStringLiteral("Fon-point-bar.jpg"))));
+    for (const auto& bar : bars) {
+        picture.fill(bar.colour);
+        ASSERT_TRUE(picture.save(Documents::PathOf(QLatin1String(bar.file))));
+    }
+    const QByteArray settings = "[Login]\r\nLogin=someone\r\n";
+    const QString ini = Documents::PathOf(QStringLiteral("Settings.ini"));
+    ASSERT_TRUE(WriteFile(ini, settings));
+
+    const ShootRun run =
+        RunShoot(home, {"--out", png, "--data", Documents::Folder(), "--edit", "Edit1=Ратибор",
+                        "Edit2=secret", "--message-file", stats, "--message", "ALLSTATS|34|18|8|27|540|120|",
+                        "--hide", "LeftMenu", "--refresh"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_EQ(shot.size(), QSize(356, 599));
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.file);
+        // The widest row of the bar's colour: the rows above and below its text.
+        int widest = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            int count = 0;
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y), c = bar.colour;
+                count += std::abs(qRed(p) - qRed(c)) + std::abs(qGreen(p) - qGreen(c)) +
+                             std::abs(qBlue(p) - qBlue(c)) <
+                         60;
+            }
+            widest = std::max(widest, count);
+        }
+        EXPECT_NEAR(widest, bar.width, 1);
+    }
+    QFile after(ini);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), settings);
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ TEST_F(GameServerTest, DemoAcceptsARegistrationThenStartsTheGameOnTheLogin) {
 
 // "send stats FILE" (FILE beside the scenario): the character's values in their fields, the
 // listed slots at their places, the first and the last included, every other field zero or empty.
+// --print-stats FILE prints the same payload as UTF-8 on one line.
 TEST_F(GameServerTest, SendStatsWritesEveryFieldOfTheGameStart) {
     ASSERT_FALSE(Write("hero.txt",
                        "# a mage\r\nclass = 5\r\n\nchat_ban_seconds = 600\n"
@@ -192,7 +193,13 @@ TEST_F(GameServerTest, SendStatsWritesEveryFieldOfTheGameStart) {
     ASSERT_TRUE(Connect(client));
     client.write("15|Platform|MacOS|");
     QByteArray got;
-    const QStringList stats = StatsFields(NextFrame(client, got));
+    const QString frame = NextFrame(client, got);
+    const QStringList stats = StatsFields(frame);
+
+    const auto [code, printed] =
+        RunToExit({QStringLiteral("--print-stats"), FDir.filePath(QStringLiteral("hero.txt"))});
+    EXPECT_EQ(code, 0) << printed.toStdString();
+    EXPECT_EQ(printed, frame.mid(2) + u'\n');  // without the token "0|"
 
     QStringList expected = EmptyStats();
     expected[0] = QStringLiteral("5");
@@ -212,7 +219,8 @@ TEST_F(GameServerTest, SendStatsWritesEveryFieldOfTheGameStart) {
     for (int i = 0; i < kStatsFields; ++i) ASSERT_EQ(stats[i], expected[i]) << "field " << i + 1;
 }
 
-// A missing character file or a bad line in it refuses the scenario with both places.
+// A missing character file or a bad line in it refuses the scenario with both places, and
+// --print-stats with the file's place.
 TEST_F(GameServerTest, SendStatsRefusesAMissingFileOrABadLine) {
     const struct {
         const char* character;  // nullptr: no file
@@ -234,10 +242,15 @@ TEST_F(GameServerTest, SendStatsRefusesAMissingFileOrABadLine) {
         if (c.character) {
             ASSERT_FALSE(Write("hero.txt", c.character).isEmpty());
         }
+        const QString hero = FDir.filePath(QStringLiteral("hero.txt"));
         const auto [code, out] = RunScenario(scenario);
         EXPECT_EQ(code, 2) << c.message;
-        const QString where = scenario + QStringLiteral(":2: ") + FDir.filePath(QStringLiteral("hero.txt"));
-        EXPECT_TRUE(out.contains(where + QString::fromUtf8(c.message))) << out.toStdString();
+        EXPECT_TRUE(out.contains(scenario + QStringLiteral(":2: ") + hero + QString::fromUtf8(c.message)))
+            << out.toStdString();
+        const auto [printCode, printed] = RunToExit({QStringLiteral("--print-stats"), hero});
+        EXPECT_EQ(printCode, 2) << c.message;
+        EXPECT_TRUE(printed.startsWith(QStringLiteral("gameserver: ") + hero + QString::fromUtf8(c.message)))
+            << printed.toStdString();
     }
 }
 

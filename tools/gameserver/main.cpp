@@ -1,6 +1,8 @@
 // gameserver: a local game server that plays a scenario to each client, one client at a time,
-// until SIGTERM or SIGINT. Usage and the scenario format: docs/gameserver.md.
+// until SIGTERM or SIGINT; or, with --print-stats, the game start of a character file printed.
+// Usage and the formats: docs/gameserver.md.
 #include "platform/quitsignals.h"
+#include "tools/gameserver/character.h"
 #include "tools/gameserver/scenario.h"
 #include "tools/gameserver/session.h"
 #include "tools/serverlog/log.h"
@@ -36,8 +38,19 @@ int main(int argc, char** argv) {
         {QStringLiteral("scenario"), QStringLiteral("Scenario file."), QStringLiteral("file")},
         {QStringLiteral("log"), QStringLiteral("Log file (default: standard output)."),
          QStringLiteral("file")},
+        {QStringLiteral("print-stats"),
+         QStringLiteral("Print the game start payload of the character file as UTF-8 and exit."),
+         QStringLiteral("file")},
     });
     parser.process(app);
+
+    if (parser.isSet(QStringLiteral("print-stats"))) {
+        QString payload, error;
+        if (!Character::Load(parser.value(QStringLiteral("print-stats")), payload, error))
+            return Usage(error);
+        std::fputs((payload + u'\n').toUtf8().constData(), stdout);
+        return 0;
+    }
 
     QHostAddress address;
     if (!address.setAddress(parser.value(QStringLiteral("listen"))))

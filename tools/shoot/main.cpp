@@ -1,59 +1,35 @@
-// shoot: creates the main form offscreen, shows the named components, hands it server messages and
-// writes the form's picture. The form's timers are stopped before any event is served, so the
-// start-up tick never runs; the screens that start-up hides are hidden here instead.
+// shoot: creates the main form offscreen, runs the steps of the command line on it (components
+// shown, actions run, server messages handed) and writes the form's picture. The form's timers are
+// stopped before any event is served, so the start-up tick never runs; the screens that start-up
+// hides are hidden here instead, and the status refresh runs only when asked.
 #include "form/form1.h"
+#include "platform/credentials.h"
 #include "platform/exceptions.h"
+#include "platform/sound.h"
 #include "screens/screens.h"
 #include "tools/shoot/options.h"
 #include "ui/actions.h"
 #include "ui/animation.h"
 #include "ui/application.h"
+#include "ui/edit.h"
 #include "ui/image.h"
 #include "ui/multiview.h"
+#include "ui/scrollbox.h"
 #include "ui/shapes.h"
 #include "ui/timer.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QStringDecoder>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
 
 namespace {
-
-const char* const kMessageUsage =
-    "  --message  a server payload (no length, no token) handed to the form's message handler,\n"
-    "             in order, once the screens are set up and before the drawer opens and the\n"
-    "             picture is taken (repeatable; the value is taken as it is, \"--\" included).\n"
-    "             Not for the messages that open an input query (ENTERCOUNT, CHANGENICK,\n"
-    "             CHANGECLASS): the query is modal and would hold the shot.\n";
-
-void PrintUsage(FILE* to) {
-    std::fputs(kShootUsage, to);
-    std::fputs(kMessageUsage, to);
-}
-
-// Takes every "--message PAYLOAD" out of args: a payload may begin with "--" or hold spaces, which
-// the other options' parser would read as the next option.
-QStringList TakeMessages(QStringList& args) {
-    QStringList messages;
-    for (int i = 0; i < args.size();) {
-        if (args[i] != QLatin1String("--message")) {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= args.size()) throw ShootUsageError("--message needs a value");
-        messages << args[i + 1];
-        args.remove(i, 2);
-    }
-    return messages;
-}
 
 void Say(const QString& text) {
     std::fprintf(stderr, "shoot: %s\n", text.toLocal8Bit().constData());
@@ -75,43 +51,63 @@ TComponent* FindAnywhere(TComponent* root, const QString& name) {
     return found;
 }
 
-// The private XDG_DATA_HOME. Its Korvalend entry, the data folder, is a fresh folder or a link to
-// the content folder the caller named; the link is removed first, so clean-up never enters it.
+// The private XDG_DATA_HOME. Its Korvalend entry, the data folder, is a private folder: empty, or
+// with a link to every entry of the content folder the caller named. Settings.ini, which a game
+// start writes, is copied instead (a write through a link would reach the caller's file).
+// Clean-up removes the links, never what they point to.
 class DataHome {
 public:
-    ~DataHome() {
-        if (FLinked) QFile::remove(FLink);
-    }
     // The content folder as the program sees it.
-    QString DataFolder() const { return FLink; }
+    QString DataFolder() const { return FFolder; }
     bool Prepare(const QString& dataDir) {
         if (!FHome.isValid()) {
             Say(QStringLiteral("cannot make a temporary folder"));
             return false;
         }
-        FLink = FHome.filePath(QStringLiteral("Korvalend"));
-        if (dataDir.isEmpty()) {
-            QDir().mkpath(FLink);
-        } else {
-            const QFileInfo info(dataDir);
-            if (!info.isDir()) {
-                Say(QStringLiteral("--data %1: no such folder").arg(dataDir));
-                return false;
-            }
-            FLinked = QFile::link(info.absoluteFilePath(), FLink);
-            if (!FLinked) {
-                Say(QStringLiteral("cannot link %1 to %2").arg(FLink, info.absoluteFilePath()));
-                return false;
-            }
+        FFolder = FHome.filePath(QStringLiteral("Korvalend"));
+        if (!QDir().mkpath(FFolder)) {
+            Say(QStringLiteral("cannot make %1").arg(FFolder));
+            return false;
         }
+        if (!dataDir.isEmpty() && !Fill(dataDir)) return false;
         qputenv("XDG_DATA_HOME", FHome.path().toLocal8Bit());
         return true;
     }
 
 private:
     QTemporaryDir FHome;
-    QString FLink;
-    bool FLinked = false;
+    QString FFolder;
+
+    bool Fill(const QString& dataDir) {
+        const QDir content(dataDir);
+        if (!QFileInfo(dataDir).isDir()) {
+            Say(QStringLiteral("--data %1: no such folder").arg(dataDir));
+            return false;
+        }
+        const QDir folder(FFolder);
+        for (const QFileInfo& entry :
+             content.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = folder.filePath(entry.fileName());
+            const bool copied = entry.fileName() == QLatin1String("Settings.ini");
+            const bool done = copied ? QFile::copy(entry.absoluteFilePath(), target)
+                                     : QFile::link(entry.absoluteFilePath(), target);
+            if (!done) {
+                Say(QStringLiteral("cannot %1 %2 to %3")
+                        .arg(copied ? QLatin1String("copy") : QLatin1String("link"), entry.absoluteFilePath(),
+                             target));
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Refuses every call, as a locked store would: a shot never reads or writes the desktop's store.
+class RefusingCredentialStore : public ICredentialStore {
+public:
+    bool Save(const QString&, const QString&) override { return false; }
+    std::optional<QString> Read(const QString&) override { return std::nullopt; }
+    bool Delete(const QString&) override { return false; }
 };
 
 // The component of that name as a T; says why and gives null when there is none.
@@ -176,42 +172,128 @@ bool OpenMenu(const QString& name) {
     return true;
 }
 
-// Enables the drawer, opens it and serves events until its slide has ended (bounded).
+// Enables the drawer and opens it; its slide is instant here.
 bool OpenDrawer(const QString& name) {
     auto* drawer = FindAs<TMultiView>(name, "TMultiView");
     if (!drawer) return false;
-    bool shown = false;
-    QEventLoop loop;
-    const TNotifyEvent previous = drawer->OnShown;
-    drawer->OnShown = [&](TObject* s) {
-        shown = true;
-        loop.quit();
-        if (previous) previous(s);
-    };
     drawer->SetEnabled(true);
     drawer->ShowMaster();
-    if (!shown) {
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    drawer->OnShown = previous;
-    if (!shown) Say(QStringLiteral("--open %1: the drawer did not finish opening").arg(name));
-    return shown;
+    if (!drawer->IsShowed()) Say(QStringLiteral("--open %1: the drawer did not open").arg(name));
+    return drawer->IsShowed();
 }
 
-// Each payload as the receive pump hands it over; an error it raises is reported like one that
-// leaves a timer tick, and the next payload is handled.
-void HandMessages(const QStringList& messages) {
-    for (const QString& payload : messages) {
-        try {
-            Form1->HandleServerMessage(payload);
-        } catch (const std::exception& e) {
-            Application->ShowException(ExceptionText(e));
+bool SetEditText(const QString& name, const QString& text) {
+    auto* edit = FindAs<TEdit>(name, "TEdit");
+    if (edit) edit->SetText(text);
+    return edit != nullptr;
+}
+
+// Scrolls the box around the control until the control's top edge (its margin included) stands at
+// the top of the view, as far as the box scrolls.
+bool ScrollTo(const QString& name) {
+    auto* control = FindAs<TControl>(name, "control");
+    if (!control) return false;
+    float top = control->Position().y() - control->Margins().Top;
+    for (TFmxObject* o = control->Parent(); o; o = o->Parent()) {
+        if (auto* box = dynamic_cast<TCustomScrollBox*>(o)) {
+            box->SetViewportPosition({box->ViewportPosition().x(), top});
+            return true;
+        }
+        if (auto* c = dynamic_cast<TControl*>(o)) top += c->Position().y();
+    }
+    Say(QStringLiteral("--scroll-to %1: not inside a scroll box").arg(name));
+    return false;
+}
+
+// The payload of a --message-file: the file's UTF-8 text, one line end at its end dropped.
+bool ReadPayload(const QString& file, QString& payload) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Say(QStringLiteral("--message-file %1: %2").arg(file, f.errorString()));
+        return false;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    payload = utf8(f.readAll());
+    if (utf8.hasError()) {
+        Say(QStringLiteral("--message-file %1: not UTF-8 text").arg(file));
+        return false;
+    }
+    if (payload.endsWith(u'\n')) payload.chop(payload.endsWith(QLatin1String("\r\n")) ? 2 : 1);
+    return true;
+}
+
+// Runs fn as the program runs a timer tick or the receive pump's hand-over: an error it raises
+// is reported, and the shot goes on.
+void Guarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Application->ShowException(ExceptionText(e));
+    }
+}
+
+void ServeEvents() {
+    // A few rounds serve the posted layout and paint events; no timer is left to fire.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// Ends every running animation at its end, as if its time had passed; a loop never ends and is
+// left as it is.
+void FinishAnimations() {
+    ForEachComponent(Application, [](TComponent* c) {
+        auto* animation = dynamic_cast<TFloatAnimation*>(c);
+        if (animation && animation->Running() && !animation->Loop()) animation->Stop();
+    });
+}
+
+// The status refresh as its timer runs it; a few rounds, since one round lays out from sizes the
+// round before set, and the bars' slides are ended each time.
+void RefreshStatus() {
+    for (int round = 0; round < 3; ++round) {
+        Guarded([] { Form1->Timer2Timer(nullptr); });
+        FinishAnimations();
+        ServeEvents();
+    }
+}
+
+bool RunStep(const ShootStep& step, const QString& dataFolder) {
+    using Kind = ShootStep::Kind;
+    switch (step.What) {
+        case Kind::Show:
+            return ShowComponent(step.Name);
+        case Kind::Hide:
+            return HideComponent(step.Name);
+        case Kind::Load:
+            return LoadPicture(step.Name, step.Value, dataFolder);
+        case Kind::Action:
+            return RunAction(step.Name);
+        case Kind::Menu:
+            return OpenMenu(step.Name);
+        case Kind::Edit:
+            return SetEditText(step.Name, step.Value);
+        case Kind::ScrollTo:
+            return ScrollTo(step.Name);
+        case Kind::Message:
+            Guarded([&] { Form1->HandleServerMessage(step.Name); });
+            return true;
+        case Kind::MessageFile: {
+            QString payload;
+            if (!ReadPayload(step.Name, payload)) return false;
+            Guarded([&] { Form1->HandleServerMessage(payload); });
+            return true;
         }
     }
+    return false;
 }
 
-int Shoot(const ShootOptions& o, const QStringList& messages, const QString& dataFolder) {
+// Steps that need the form laid out: messages (texts sized to their width, as the notice, are
+// measured as shown) and scrolls (the content's extent).
+bool NeedsLayout(const ShootStep& step) {
+    using Kind = ShootStep::Kind;
+    return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo;
+}
+
+int Shoot(const ShootOptions& o, const QString& dataFolder) {
     int reported = 0;
     Application->OnException = [&](const QString& text) {
         ++reported;
@@ -225,6 +307,8 @@ int Shoot(const ShootOptions& o, const QStringList& messages, const QString& dat
     }
     ForEachComponent(Application, [](TComponent* c) {
         if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
+        // A drawer opened by a step or a message is open in the picture, not on its way.
+        if (auto* drawer = dynamic_cast<TMultiView*>(c)) drawer->SetDuration(0);
     });
     if (o.Size.isValid()) {
         Form1->SetClientWidth(o.Size.width());
@@ -235,26 +319,24 @@ int Shoot(const ShootOptions& o, const QStringList& messages, const QString& dat
     Form1->LoadScreen->SetVisible(false);
     Form1->MainMenu->SetVisible(false);
     Form1->Login->SetVisible(false);
-    for (const QString& name : o.Show)
-        if (!ShowComponent(name)) return 1;
-    for (const QString& name : o.Hide)
-        if (!HideComponent(name)) return 1;
-    for (const auto& [image, file] : o.Load)
-        if (!LoadPicture(image, file, dataFolder)) return 1;
-    for (const QString& name : o.Actions)
-        if (!RunAction(name)) return 1;
-    if (!o.Menu.isEmpty() && !OpenMenu(o.Menu)) return 1;
-    Form1->SetVisible(true);
-    // A few rounds serve the posted layout and paint events; no timer is left to fire.
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    // After the first layout, so that texts sized to their width (the notice) are measured as shown.
-    if (!messages.isEmpty()) {
-        HandMessages(messages);
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    bool shown = false;
+    const auto show = [&] {
+        Form1->SetVisible(true);
+        ServeEvents();
+        shown = true;
+    };
+    for (const ShootStep& step : o.Steps) {
+        if (NeedsLayout(step) && !shown) show();
+        if (!RunStep(step, dataFolder)) return 1;
     }
+    if (shown)
+        ServeEvents();
+    else
+        show();
+    if (o.Refresh) RefreshStatus();
     if (!o.Open.isEmpty()) {
         if (!OpenDrawer(o.Open)) return 1;
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ServeEvents();
     }
     const QPixmap picture = Form1->grab();
     if (picture.isNull() || !picture.save(o.Out, "PNG")) {
@@ -276,27 +358,31 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     ShootOptions options;
-    QStringList messages;
     try {
-        messages = TakeMessages(args);
         options = ParseShootOptions(args);
     } catch (const ShootUsageError& e) {
         std::fprintf(stderr, "shoot: %s\n", e.what());
-        PrintUsage(stderr);
+        std::fputs(kShootUsage, stderr);
         return 2;
     }
     if (options.Help) {
-        PrintUsage(stdout);
+        std::fputs(kShootUsage, stdout);
         return 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     DataHome dataHome;
     if (!dataHome.Prepare(options.DataDir)) return 1;
+    // Nothing of a shot reaches the desktop's password store or the speakers.
+    RefusingCredentialStore noStore;
+    Credentials::SetStore(&noStore);
+    Sound::SetOutput([](const QString&) {});
     int rc = 1;
     {
         TApplication app(argc, argv);
         app.Initialize();
-        rc = Shoot(options, messages, dataHome.DataFolder());
+        rc = Shoot(options, dataHome.DataFolder());
     }
+    Sound::SetOutput({});
+    Credentials::SetStore(nullptr);
     return rc;
 }

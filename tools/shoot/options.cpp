@@ -3,20 +3,37 @@
 #include <QRegularExpression>
 
 const char* const kShootUsage =
-    "usage: shoot --out FILE.png [--show NAME...] [--hide NAME...] [--open DRAWER]\n"
-    "             [--load IMAGE=FILE...] [--action NAME...] [--menu PANEL] [--size WxH]\n"
-    "             [--data DIR] [--message PAYLOAD...]\n"
+    "usage: shoot --out FILE.png [--size WxH] [--data DIR] [STEP...] [--refresh] [--open DRAWER]\n"
     "  --out   the PNG to write\n"
-    "  --show  components to make visible, with their ancestors (repeatable); the start-up\n"
-    "          state (LoadScreen, MainMenu and Login hidden) applies first\n"
-    "  --hide  controls to hide after the shown ones (repeatable)\n"
-    "  --open  a side drawer (LeftMenu or RightMenu) to enable and open\n"
-    "  --load  loads a picture file into the TImage of that name (repeatable)\n"
-    "  --action  runs the form's action of that name, after the loads (repeatable, in order;\n"
-    "          a travel action switches the screens and loads its pictures)\n"
-    "  --menu  opens that sub-panel of the left drawer's travel tree, its slide finished\n"
     "  --size  client size of the form, e.g. 356x599 (default: the form's own)\n"
-    "  --data  content folder to read (default: a private empty folder)\n";
+    "  --data  content folder to read (default: a private empty folder); the shot writes into\n"
+    "          a private folder of links to its files, so the folder stays as it is\n"
+    "The steps run in the order given, after the start-up state (LoadScreen, MainMenu and Login\n"
+    "hidden); the form is shown and laid out before the first message or scroll, else after\n"
+    "the last step:\n"
+    "  --show NAME...        makes components visible, with their ancestors\n"
+    "  --hide NAME...        hides controls\n"
+    "  --load IMAGE=FILE...  loads a picture file (a relative one from the content folder) into\n"
+    "                        the TImage of that name\n"
+    "  --action NAME...      runs the form's actions (a travel action switches the screens and\n"
+    "                        loads its pictures)\n"
+    "  --menu PANEL          opens that sub-panel of the left drawer's travel tree, its slide\n"
+    "                        finished\n"
+    "  --edit EDIT=TEXT...   sets the text of a TEdit (the login's Edit1 and Edit2 before a game\n"
+    "                        start)\n"
+    "  --scroll-to NAME      scrolls the box around that control until the control's top edge\n"
+    "                        stands at the top of the view\n"
+    "  --message PAYLOAD     a server payload (no length, no token) handed to the form's message\n"
+    "                        handler; the value is taken as it is, \"--\" included\n"
+    "  --message-file FILE   the same with the payload read from a UTF-8 file (one line end at\n"
+    "                        its end dropped), e.g. a game start from gameserver --print-stats\n"
+    "  Not for the messages that open an input query (ENTERCOUNT, CHANGENICK, CHANGECLASS): the\n"
+    "  query is modal and would hold the shot.\n"
+    "Then:\n"
+    "  --refresh  runs the status refresh a few times, every running animation ended at its\n"
+    "             end, so that bars, texts and the main view show their laid out state\n"
+    "  --open     a side drawer (LeftMenu or RightMenu) to enable and open\n"
+    "Drawers slide at once; sounds are not played; the credential store refuses every call.\n";
 
 namespace {
 
@@ -34,11 +51,33 @@ QSize ParseSize(const QString& text) {
     return {w, h};
 }
 
-QPair<QString, QString> ParseLoad(const QString& text) {
+// "NAME=VALUE" of --load and --edit; the value of --edit may be empty.
+ShootStep ParsePair(ShootStep::Kind kind, const QString& option, const QString& text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
-    if (eq <= 0 || eq == text.size() - 1) Fail(QStringLiteral("--load wants IMAGE=FILE, got '%1'").arg(text));
-    return {text.left(eq), text.mid(eq + 1)};
+    const bool valueNeeded = kind == ShootStep::Kind::Load;
+    if (eq <= 0 || (valueNeeded && eq == text.size() - 1))
+        Fail(QStringLiteral("%1 wants %2, got '%3'")
+                 .arg(option, valueNeeded ? QLatin1String("IMAGE=FILE") : QLatin1String("EDIT=TEXT"), text));
+    return {kind, text.left(eq), text.mid(eq + 1)};
 }
+
+struct StepOption {
+    const char* Name;
+    ShootStep::Kind What;
+    bool Repeats;  // takes every value up to the next option
+    bool Pair;     // values are NAME=VALUE
+};
+
+constexpr StepOption kStepOptions[] = {
+    {"--show", ShootStep::Kind::Show, true, false},
+    {"--hide", ShootStep::Kind::Hide, true, false},
+    {"--load", ShootStep::Kind::Load, true, true},
+    {"--action", ShootStep::Kind::Action, true, false},
+    {"--menu", ShootStep::Kind::Menu, false, false},
+    {"--edit", ShootStep::Kind::Edit, true, true},
+    {"--scroll-to", ShootStep::Kind::ScrollTo, false, false},
+    {"--message-file", ShootStep::Kind::MessageFile, false, false},
+};
 
 }  // namespace
 
@@ -46,34 +85,38 @@ ShootOptions ParseShootOptions(const QStringList& args) {
     ShootOptions o;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"));
+        const auto nextIsValue = [&] {
+            return i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"));
+        };
         auto value = [&]() -> QString {
-            if (!hasValue) Fail(QStringLiteral("%1 needs a value").arg(a));
+            if (!nextIsValue()) Fail(QStringLiteral("%1 needs a value").arg(a));
             return args[++i];
         };
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+        const StepOption* step = nullptr;
+        for (const StepOption& s : kStepOptions)
+            if (a == QLatin1String(s.Name)) step = &s;
+        if (step) {
+            do {
+                const QString v = value();
+                o.Steps << (step->Pair ? ParsePair(step->What, a, v) : ShootStep{step->What, v, {}});
+            } while (step->Repeats && nextIsValue());
+        } else if (a == QLatin1String("--message")) {
+            // A payload may begin with "--" or hold spaces: the next argument, whatever it is.
+            if (i + 1 >= args.size()) Fail(QStringLiteral("--message needs a value"));
+            o.Steps << ShootStep{ShootStep::Kind::Message, args[++i], {}};
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.Help = true;
+        } else if (a == QLatin1String("--refresh")) {
+            o.Refresh = true;
         } else if (a == QLatin1String("--out")) {
             o.Out = value();
         } else if (a == QLatin1String("--size")) {
             o.Size = ParseSize(value());
         } else if (a == QLatin1String("--data")) {
             o.DataDir = value();
-        } else if (a == QLatin1String("--show") || a == QLatin1String("--hide") ||
-                   a == QLatin1String("--action")) {
-            QStringList& names = a == QLatin1String("--show")   ? o.Show
-                                 : a == QLatin1String("--hide") ? o.Hide
-                                                                : o.Actions;
-            names << value();
-            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) names << args[++i];
-        } else if (a == QLatin1String("--open") || a == QLatin1String("--menu")) {
-            QString& name = a == QLatin1String("--open") ? o.Open : o.Menu;
-            if (!name.isEmpty()) Fail(QStringLiteral("%1 is given once").arg(a));
-            name = value();
-        } else if (a == QLatin1String("--load")) {
-            o.Load << ParseLoad(value());
-            while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--")))
-                o.Load << ParseLoad(args[++i]);
+        } else if (a == QLatin1String("--open")) {
+            if (!o.Open.isEmpty()) Fail(QStringLiteral("--open is given once"));
+            o.Open = value();
         } else {
             Fail(QStringLiteral("unknown argument '%1'").arg(a));
         }

@@ -1,22 +1,26 @@
 #pragma once
 // Command line of the screenshot tool.
-#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <stdexcept>
 
+// One thing done to the form before the picture, in the order the command line gives.
+struct ShootStep {
+    enum class Kind { Show, Hide, Load, Action, Menu, Edit, ScrollTo, Message, MessageFile };
+    Kind What;
+    QString Name;   // the component, action, panel, edit, payload or payload file
+    QString Value;  // Load: the picture file; Edit: the text
+};
+
 struct ShootOptions {
-    QString Out;                            // the PNG to write
-    QStringList Show;                       // components made visible, with their ancestors
-    QStringList Hide;                       // controls hidden after the shown ones
-    QString Open;                           // a side drawer to open; empty: none
-    QVector<QPair<QString, QString>> Load;  // TImage name, picture file
-    QStringList Actions;                    // actions of the form run in order (travel)
-    QString Menu;                           // a sub-panel of the left drawer to open; empty: none
-    QSize Size;                             // client size; invalid: the form's own
-    QString DataDir;                        // the content folder to use; empty: a private empty one
+    QString Out;               // the PNG to write
+    QVector<ShootStep> Steps;  // in order
+    QString Open;              // a side drawer to open; empty: none
+    QSize Size;                // client size; invalid: the form's own
+    QString DataDir;           // the content folder to use; empty: a private empty one
+    bool Refresh = false;      // run the status refresh after the steps
     bool Help = false;
 };
 
