@@ -61,9 +61,11 @@ void TEffect::Refresh() {
     if (FQt) Configure(*FQt);
 }
 
+// Qt draws the parent through its effect on every repaint the parent asks for, and the effect's
+// setters repaint when a value changes: a repaint here would only draw the same picture again, and
+// the status refresh asks ten times a second.
 void TEffect::UpdateParentEffects() {
     Refresh();
-    if (FWidget) FWidget->update();
 }
 
 void TGlowEffect::Configure(QGraphicsDropShadowEffect& e) const {

@@ -2,8 +2,8 @@
 // TGlowEffect and TShadowEffect: effects that sit in a control (their parent) and draw a glow or
 // a drop shadow around it, with a Qt drop-shadow effect installed on the parent's widget. A
 // widget holds one such effect: the one parented last wins. The effect follows the parent's
-// painting by itself; UpdateParentEffects repaints the parent (call it after a text change; it is
-// harmless when nothing changed).
+// painting by itself; UpdateParentEffects applies the settings again and repaints only what that
+// changes (nothing when nothing changed).
 #include "ui/component.h"
 
 #include <QPointer>
