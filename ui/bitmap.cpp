@@ -2,22 +2,72 @@
 
 #include "platform/exceptions.h"
 
+#include <QBuffer>
+#include <QCache>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
+
+#include <optional>
+
+namespace {
+
+// Decoded pictures by path, kept with the bytes they came from: the game start shows the same few
+// files hundreds of times (the empty slot, the cooldown overlay). A file whose bytes differ from the
+// kept ones is decoded again, so a changed file is never served stale.
+class TDecodedCache {
+public:
+    std::optional<QImage> Find(const QString& path, const QByteArray& bytes) {
+        QMutexLocker lock(&FLock);
+        const Entry* e = FEntries.object(path);
+        if (!e || e->Bytes != bytes) return std::nullopt;
+        return e->Image;
+    }
+    void Keep(const QString& path, const QByteArray& bytes, const QImage& image) {
+        QMutexLocker lock(&FLock);
+        const qsizetype cost = image.sizeInBytes() + bytes.size();
+        FEntries.insert(path, new Entry{bytes, image}, cost);
+    }
+
+private:
+    struct Entry {
+        QByteArray Bytes;
+        QImage Image;
+    };
+    QMutex FLock;
+    QCache<QString, Entry> FEntries{64 * 1024 * 1024};  // bytes of pixels and files kept at most
+};
+
+TDecodedCache& DecodedCache() {
+    static TDecodedCache cache;
+    return cache;
+}
+
+}  // namespace
 
 void TBitmap::LoadFromFile(const QString& path) {
     QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         throw EFileNotFoundException(QStringLiteral("Cannot open file \"%1\". No such file").arg(path));
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    if (std::optional<QImage> kept = DecodedCache().Find(path, bytes)) return SetImage(*kept);
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QFileInfo(path).suffix().toLatin1());
     reader.setDecideFormatFromContent(true);
     QImage img = reader.read();
-    if (img.isNull()) {
-        if (reader.error() == QImageReader::DeviceError)
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reader.errorString()));
+    if (img.isNull())
         throw EInvalidGraphic(
             QStringLiteral("Unsupported or damaged picture \"%1\": %2").arg(path, reader.errorString()));
-    }
+    DecodedCache().Keep(path, bytes, img);
     SetImage(img);
 }
 

@@ -15,8 +15,9 @@ public:
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
-    // Raises EFileNotFoundException when there is no such file, EInvalidGraphic when it does not
-    // decode; the current picture is then left as it was.
+    // Raises EFileNotFoundException when there is no such file, EFOpenError when it cannot be
+    // read, EInvalidGraphic when it does not decode; the current picture is then left as it was.
+    // A file read before with the same bytes is not decoded again.
     void LoadFromFile(const QString& path);
     // A copy of the other picture (never shared: changing one leaves the other).
     void Assign(const TBitmap& other);

@@ -255,6 +255,37 @@ TEST_F(Pictures, LoadErrorsRaiseAndKeepTheOldPicture) {
     }
 }
 
+// Pictures decoded once are shared, yet a changed file shows its new picture and a change to one
+// holder's picture leaves the others.
+TEST_F(Pictures, AFileReadAgainShowsItsCurrentPicture) {
+    TBitmap first, second;
+    first.LoadFromFile(Path("good.png"));
+    second.LoadFromFile(Path("good.png"));
+    first.Clear(TAlphaColors::Green);
+    EXPECT_EQ(second.Image().pixelColor(0, 0), QColor(Qt::red));
+    TBitmap third;
+    third.LoadFromFile(Path("good.png"));
+    EXPECT_EQ(third.Image().pixelColor(0, 0), QColor(Qt::red));
+
+    // The same size and name, other pixels.
+    QImage blue(3, 2, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(Path("good.png")));
+    second.LoadFromFile(Path("good.png"));
+    EXPECT_EQ(second.Image().pixelColor(0, 0), QColor(Qt::blue));
+
+    ASSERT_TRUE(QFile::remove(Path("good.png")));
+    EXPECT_EQ(ClassOfError([&] { second.LoadFromFile(Path("good.png")); }),
+              QStringLiteral("EFileNotFoundException"));
+    QFile garbage(Path("good.png"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("no longer a picture");
+    garbage.close();
+    EXPECT_EQ(ClassOfError([&] { second.LoadFromFile(Path("good.png")); }),
+              QStringLiteral("EInvalidGraphic"));
+    EXPECT_EQ(second.Image().pixelColor(0, 0), QColor(Qt::blue));
+}
+
 TEST_F(Pictures, AnAssignedBitmapIsACopy) {
     TBitmap a, b;
     a.LoadFromFile(Path("good.png"));
