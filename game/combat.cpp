@@ -48,16 +48,16 @@ void PlayHitSound(const THitKind& kind) {
     PlayGameSound(name);
 }
 
-// A free pop-up (faded out) takes a copy of the picture and rises from above the target panel
-// while it fades, within 0.4 s. None free, or none made yet (before the game start): none shows.
-void ShowHitPopup(const TAnimation& picture) {
-    if (!picture.Image) return;
+}  // namespace
+
+void ShowPopup(const TImage* picture) {
+    if (!picture) return;
     auto free = std::find_if(HitPopups.begin(), HitPopups.end(),
                              [](const TAnimation& p) { return p.Image && p.Image->Opacity() <= 0; });
     if (free == HitPopups.end()) return;
     const TForm1& f = *Form1;
     TImage& image = *free->Image;
-    image.Bitmap().Assign(picture.Image->Bitmap());
+    image.Bitmap().Assign(picture->Bitmap());
     image.SetVisible(true);
     const QPointF panel = f.MonsterPanel->Position();
     image.SetX(float(panel.x()) + f.MonsterPanel->Width() / 2 + float(Random(50)) - 50);
@@ -73,11 +73,13 @@ void ShowHitPopup(const TAnimation& picture) {
     fade.Start();
 }
 
+namespace {
+
 void Strike(const THitKind& kind) {
     TForm1& f = *Form1;
     if (!f.Text20->Text().isEmpty()) f.MonsterPanel->SetVisible(true);
     PlayHitSound(kind);
-    if (!NoAnimation()) ShowHitPopup(Game.*kind.Template);
+    if (!NoAnimation()) ShowPopup((Game.*kind.Template).Image);
 }
 
 void ShowTargetName(const QString& name) {

@@ -1,16 +1,192 @@
-// Items and trade messages. These keywords are routed here and do not change the state yet.
+// Item messages: the server keeps the inventory and every slot change comes from here. Each
+// handler reads all its fields first; a slot number the character does not have changes nothing.
+#include "form/form1.h"
+#include "game/chat.h"
+#include "game/combat.h"
+#include "game/fields.h"
+#include "game/items.h"
 #include "game/messages.h"
+#include "game/slots.h"
+#include "game/state.h"
+#include "platform/convert.h"
+#include "ui/image.h"
+#include "ui/strings.h"
+#include "ui/switch.h"
 
-void HandleExchangeItems(const QString&) {}
-void HandleReadyToEnchant(const QString&) {}
-void HandleCount(const QString&) {}
-void HandleDeleteItem(const QString&) {}
-void HandleUpdateHint(const QString&) {}
-void HandleSellNpc(const QString&) {}
-void HandleUpdateSlot(const QString&) {}
-void HandleGiveDrop(const QString&) {}
-void HandleEnchant(const QString&) {}
-void HandleGiveItem(const QString&) {}
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// Potions whose count change is heard, and drops that sound like an enchant material.
+constexpr int32_t kPotions[] = {15, 16, 175, 241};
+constexpr int32_t kEnchantDrops[] = {21, 27, 30, 31, 75, 76};
+
+template <class Set>
+bool IsOneOf(int32_t item, const Set& set) {
+    return std::find(std::begin(set), std::end(set), item) != std::end(set);
+}
+
+bool IsSlot(int64_t k) {
+    return decltype(Hero.Slot)::InRange(k);
+}
+
+// The labels first: a picture that fails to load leaves them counting what the slot holds.
+void ShowSlot(int k) {
+    RefreshSlot(k);
+    LoadSlotPicture(k);
+}
+
+// A received item (a drop adds to the stack, a gift sets it); the hint stays. The pop-up copies
+// the slot's new picture, so a slot without one shows none.
+void ReceiveItem(const TSlotValues& v, bool addCount) {
+    TSlot& s = Hero.Slot[v.Slot];
+    s.Name = v.Name;
+    s.Item = v.Item;
+    // Wraps like the server's 64-bit counter instead of overflowing.
+    s.Count = addCount ? int64_t(uint64_t(s.Count) + uint64_t(v.Count)) : v.Count;
+    s.Enchant = v.Enchant;
+    ShowSlot(v.Slot);
+    if (!Form1->Switch4->IsChecked()) ShowPopup(s.Image);
+}
+
+// A drop or a gift: the slot (empty: none), the name when the message has one, id, count, enchant.
+std::optional<TSlotValues> DecodeReceived(const QString& payload, bool named) {
+    TFieldReader fields(payload);
+    const QString slot = fields.Text();
+    if (slot.isEmpty()) return std::nullopt;
+    TSlotValues v;
+    v.Slot = StrToInt(slot);
+    if (named) v.Name = fields.Text();
+    v.Item = fields.Int();
+    v.Count = fields.Int();
+    v.Enchant = fields.Int();
+    return v;
+}
+
+}  // namespace
+
+TSlotValues DecodeUpdateSlot(const QString& payload) {
+    TFieldReader fields(payload);
+    TSlotValues v;
+    v.Slot = fields.Int();
+    v.Item = fields.Int();
+    v.Name = fields.Text();
+    v.Enchant = fields.Int();
+    v.Count = fields.Int();
+    v.Hint = fields.Text();
+    return v;
+}
+
+std::optional<TSlotValues> DecodeGiveDrop(const QString& payload) {
+    return DecodeReceived(payload, true);
+}
+
+std::optional<TSlotValues> DecodeGiveItem(const QString& payload) {
+    return DecodeReceived(payload, false);
+}
+
+void HandleExchangeItems(const QString& payload) {
+    TFieldReader fields(payload);
+    const int32_t a = fields.Int();
+    const int32_t b = fields.Int();
+    if (!IsSlot(a) || !IsSlot(b)) return;
+    TSlot& sa = Hero.Slot[a];
+    TSlot& sb = Hero.Slot[b];
+    std::swap(sa.Item, sb.Item);
+    std::swap(sa.Count, sb.Count);
+    std::swap(sa.Enchant, sb.Enchant);
+    std::swap(sa.Name, sb.Name);
+    std::swap(sa.Hint, sb.Hint);
+    // Both slots hold their new values and labels before a picture can fail to load, so the
+    // item is never shown in both slots or in neither.
+    RefreshSlot(b);
+    RefreshSlot(a);
+    LoadSlotPicture(b);
+    LoadSlotPicture(a);
+}
+
+void HandleReadyToEnchant(const QString& payload) {
+    EnchantSource = TFieldReader(payload).Int();
+}
+
+void HandleCount(const QString& payload) {
+    TFieldReader fields(payload);
+    // A slot field that is no number names no slot.
+    const int32_t k = StrToIntDef(fields.Text(), 0);
+    const int64_t n = fields.Int64Def(1);
+    if (!IsSlot(k)) return;
+    TSlot& s = Hero.Slot[k];
+    if (IsOneOf(s.Item, kPotions)) PlayGameSound(QStringLiteral("hills"));
+    s.Count = n;
+    RefreshSlot(k);
+}
+
+void HandleDeleteItem(const QString& payload) {
+    if (const int32_t k = TFieldReader(payload).Int(); IsSlot(k)) ClearSlot(k);
+}
+
+void HandleUpdateHint(const QString& payload) {
+    TFieldReader fields(payload);
+    const int32_t k = fields.Int();
+    const QString hint = fields.Text();
+    if (!IsSlot(k)) return;
+    Hero.Slot[k].Hint = hint;
+    RefreshSlot(k);
+}
+
+void HandleSellNpc(const QString& payload) {
+    TFieldReader fields(payload);
+    if (fields.Text() == QStringLiteral("Error")) {
+        AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Ошибка при продаже предмета. *"));
+        return;
+    }
+    // The sold item's slot comes in its own message.
+    Hero.Silver = fields.Int64();
+}
+
+void HandleUpdateSlot(const QString& payload) {
+    const TSlotValues v = DecodeUpdateSlot(payload);
+    if (!IsSlot(v.Slot)) return;
+    if (v.Item == 0 || v.Item == -1) {
+        ClearSlot(v.Slot);
+        return;
+    }
+    PlayGameSound(QStringLiteral("wear_item"));
+    TSlot& s = Hero.Slot[v.Slot];
+    s.Name = v.Name;
+    s.Item = v.Item;
+    s.Enchant = v.Enchant;
+    s.Count = v.Count;
+    s.Hint = v.Hint;
+    ShowSlot(v.Slot);
+}
+
+void HandleGiveDrop(const QString& payload) {
+    const std::optional<TSlotValues> v = DecodeGiveDrop(payload);
+    if (!v || !IsSlot(v->Slot)) return;
+    ReceiveItem(*v, true);
+    PlayGameSound(IsOneOf(Hero.Slot[v->Slot].Item, kEnchantDrops) ? QStringLiteral("roll_enchant")
+                                                                  : QStringLiteral("drop_item"));
+    AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Получен предмет ") + v->Name + u' ' +
+                                           QString::number(v->Count) + QStringLiteral("шт. *"));
+}
+
+void HandleEnchant(const QString& payload) {
+    // The server's own spelling.
+    const QString result = TFieldReader(payload).Text();
+    if (StringsText::SameTextAscii(result, QStringLiteral("SUCESS")))
+        PlayGameSound(QStringLiteral("enchant"));
+    else if (StringsText::SameTextAscii(result, QStringLiteral("FAIL")))
+        PlayGameSound(QStringLiteral("fail_enchant"));
+}
+
+void HandleGiveItem(const QString& payload) {
+    const std::optional<TSlotValues> v = DecodeGiveItem(payload);
+    if (v && IsSlot(v->Slot)) ReceiveItem(*v, false);
+}
+
 void HandleTradeStart(const QString&) {}
 void HandleRemoveFromTrade(const QString&) {}
 void HandleAddToTrade(const QString&) {}

@@ -154,8 +154,17 @@ void ClearSlot(int k) {
     s.Count = 0;
     s.Enchant = 0;
     s.Hint.clear();
-    if (s.Image) s.Image->LoadFromFile(Documents::PathOf(QStringLiteral("0.jpg")));
+    LoadSlotPicture(k);
     RefreshSlot(k);
+}
+
+QString ItemPictureFile(int32_t item) {
+    return QString::number(item == -1 ? 0 : item) + QStringLiteral(".jpg");
+}
+
+void LoadSlotPicture(int k) {
+    const TSlot& s = Hero.Slot[k];
+    if (s.Image) s.Image->LoadFromFile(Documents::PathOf(ItemPictureFile(s.Item)));
 }
 
 int SlotOfControl(const TObject* sender) {

@@ -3,6 +3,8 @@
 // on each picture, and keeping them in step with the slot's values. Main thread only.
 #include <QString>
 
+#include <cstdint>
+
 class TObject;
 
 // Binds every slot's picture and every effect icon's picture and time text.
@@ -13,5 +15,10 @@ void PrepareSlotControls(int k);
 void RefreshSlot(int k);
 // Empties the slot's values (the name stays) and shows the empty picture.
 void ClearSlot(int k);
+// The picture file of an item: "0.jpg" for none (0 or -1).
+QString ItemPictureFile(int32_t item);
+// Shows the picture of the slot's item when the slot has a picture; raises when the file does not
+// load.
+void LoadSlotPicture(int k);
 // The slot whose picture or one of its controls is sender; 0 when none.
 int SlotOfControl(const TObject* sender);
