@@ -162,9 +162,9 @@ void ReadSlots(TFieldReader& fields) {
     }
 }
 
+// An empty slot (item 0 or -1) shows the empty picture, as every later slot change does.
 void LoadItemPictures() {
-    for (TSlot& s : Hero.Slot)
-        if (s.Image) LoadPicture(s.Image, QString::number(s.Item) + QStringLiteral(".jpg"));
+    for (int k = 1; k <= kSlotCount; ++k) LoadSlotPicture(k);
 }
 
 }  // namespace

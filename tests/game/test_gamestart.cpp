@@ -64,7 +64,7 @@ TEST_F(GameStart, AFullMessageFillsTheCharacterAndOpensTheVillage) {
     StatsMessage stats;
     stats.Set(1, "3").Set(3, "450").Set(7, "25").Set(13, "1200");
     stats.SetSlot(1, "Меч", 5, 1, 3, "Острый меч").SetSlot(60, "Зелье", 17, 12, 0, "Лечит");
-    stats.SetSlot(121, "Свиток", 241, 2, 0, "");
+    stats.SetSlot(121, "Свиток", 241, 2, 0, "").SetSlot(2, "", -1, 0, 0, "");
     form->Button106->SetVisible(true);
     Receive(stats.Payload());
 
@@ -91,7 +91,8 @@ TEST_F(GameStart, AFullMessageFillsTheCharacterAndOpensTheVillage) {
     // Each slot picture shows its item's file, an empty slot the empty picture.
     for (int k : {1, 60, 121})
         EXPECT_EQ(Hero.Slot[k].Image->Bitmap().Width(), ItemPictureWidth(Hero.Slot[k].Item)) << k;
-    EXPECT_EQ(Hero.Slot[2].Image->Bitmap().Width(), 4);
+    EXPECT_EQ(Hero.Slot[2].Image->Bitmap().Width(), 4);  // -1: the empty picture, no "-1.jpg"
+    EXPECT_EQ(Hero.Slot[3].Image->Bitmap().Width(), 4);
 
     EXPECT_FALSE(form->Button106->Visible());
     for (const TBoss& boss : BossList) EXPECT_EQ((form->*boss.Picture)->Opacity(), 0.f) << boss.File;
