@@ -178,6 +178,25 @@ TEST_F(GameServerTest, DemoAcceptsARegistrationThenStartsTheGameOnTheLogin) {
                            QString::fromLatin1(greeting), QString::number(login.size()) + u'|' + login}));
 }
 
+// The demo fights what the player taps, a monster or a boss, naming it with its health at once.
+TEST_F(GameServerTest, DemoAnswersATapWithAFightWithTheTarget) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    QTcpSocket client;
+    ASSERT_TRUE(Connect(client));
+    client.write("15|Platform|MacOS|" + Frame(QStringLiteral("0|Login||1.0.2|Игрок|секрет|")) +
+                 Frame(QStringLiteral("0|Target|Гремлин|MOB|")) +
+                 Frame(QStringLiteral("0|Target|Чабон|BOSS|")));
+    QByteArray got;
+    ASSERT_TRUE(ReadAtLeast(client, 6, got).startsWith("KEY|8|"));
+    got.remove(0, 6);
+    QStringList targets;
+    for (int i = 0; i < 40 && targets.size() < 2; ++i)
+        if (const QString frame = NextFrame(client, got); frame.startsWith(QStringLiteral("0|MOBHPMAX|")))
+            targets << frame;
+    EXPECT_EQ(targets, QStringList({QStringLiteral("0|MOBHPMAX|Гремлин|300|300|"),
+                                    QStringLiteral("0|MOBHPMAX|Чабон|5000|5000|")}));
+}
+
 // "send stats FILE" (FILE beside the scenario): the character's values in their fields, the
 // listed slots at their places, the first and the last included, every other field zero or empty.
 // --print-stats FILE prints the same payload as UTF-8 on one line.
@@ -317,20 +336,109 @@ TEST_F(GameServerTest, ReplyRulesAnswerEveryLaterMatchingFrame) {
     EXPECT_EQ(Received().size(), 6);
 }
 
-// A rule names one command and one send step.
-TEST_F(GameServerTest, BadReplyRulesAreRefusedWithTheirLine) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"on greeting send saad\n", "on takes frame or prefix"},
-        {"on frame\n", "on frame needs a command"},
-        {"on prefix Location| wait 10\n", "on prefix Location| needs a send step"},
-        {"on frame Ping| send nothing\n", "send takes"},
+// A rule that plays a block: the block's sends go out at once up to its wait, which pauses only
+// the block while the script and the other rules go on. What a rule sends names the fields of the
+// frame it answers, a missing one empty, the frame's length counted with them in. Played again
+// before its end, the block starts over with the new frame: the first play's end never comes.
+TEST_F(GameServerTest, ARulePlaysABlockWithTheFramesFieldsBesideTheScript) {
+    ASSERT_TRUE(
+        Start("block fight\n"
+              "    send frame 0 MOBHPMAX|{1}|{2}{9}|\n"
+              "\twait 300\n"
+              "    # after the pause\n"
+              "    send raw B{1}|\n"
+              "end\n"
+              "expect frame Start|\n"
+              "on prefix Target| play fight\n"
+              "on frame Ping| send raw P{0}|\n"
+              "expect frame Ping|\n"
+              "send raw M|\n"));
+    QTcpSocket client;
+    ASSERT_TRUE(Connect(client));
+    client.write(Frame(QStringLiteral("0|Start|")) + Frame(QStringLiteral("0|Target|Гремлин|MOB|")) +
+                 Frame(QStringLiteral("0|Target|Хобгремлин|MOB|")) + Frame(QStringLiteral("0|Ping|")));
+    const QByteArray expected = Frame(QStringLiteral("0|MOBHPMAX|Гремлин|MOB|")) +
+                                Frame(QStringLiteral("0|MOBHPMAX|Хобгремлин|MOB|")) + "PPing|M|" +
+                                Cp1251::Encode(QStringLiteral("BХобгремлин|"));
+    QByteArray got;
+    ReadAtLeast(client, expected.size(), got);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Log().count(QStringLiteral("\nplay fight\n")), 2);
+}
+
+// A star of a match stands for any text within one field, the empty one too; the pattern holds the
+// whole command; "\x2A" is a star itself. An expectation matches the same way.
+TEST_F(GameServerTest, MatchPatternsTakeAnyTextWithinAFieldForEachStar) {
+    ASSERT_TRUE(
+        Start("on match Target|*|MOB| send raw T{1}|\n"
+              "on match *|x*y| send raw X{0}|\n"
+              "on match Star|\\x2A| send raw S|\n"
+              "expect match Done|*|\n"
+              "send raw E|\n"));
+    const struct {
+        const char* command;
+        const char* answer;
+    } cases[] = {
+        {"Target|Гоблин|MOB|", "TГоблин|"},
+        {"Target||MOB|", "T|"},
+        {"Target|Гоблин|BOSS|", ""},
+        {"Target|Гоблин|MOB|x|", ""},
+        {"Target|a|b|MOB|", ""},
+        {"k|xzzy|", "Xk|"},
+        {"k|xy|", "Xk|"},
+        {"k|xyz|", ""},
+        {"Star|*|", "S|"},
+        {"Star|a|", ""},
+        {"Done|7|", "E|"},
     };
-    for (const auto& [scenario, message] : cases) {
-        const QString path = Write("rule.txt", QByteArray("expect greeting\n") + scenario);
+    QByteArray frames, answers;
+    for (const auto& c : cases) {
+        frames += Frame(QStringLiteral("0|") + QString::fromUtf8(c.command));
+        answers += Cp1251::Encode(QString::fromUtf8(c.answer));
+    }
+    QTcpSocket client;
+    ASSERT_TRUE(Connect(client));
+    client.write(frames);
+    QByteArray got;
+    ReadAtLeast(client, answers.size(), got);
+    EXPECT_EQ(Cp1251::Decode(got).toStdString(), Cp1251::Decode(answers).toStdString());
+}
+
+// A rule names one command and one send step or a block defined before it; a block holds sends
+// and waits and ends; a field reference needs a frame to answer.
+TEST_F(GameServerTest, BadRulesAndBlocksAreRefusedWithTheirLine) {
+    const struct {
+        const char* scenario;  // after "expect greeting" on line 1
+        int line;
+        const char* message;
+    } cases[] = {
+        {"on greeting send saad\n", 2, "on takes frame, prefix or match"},
+        {"on frame\n", 2, "on frame needs a command"},
+        {"on match\n", 2, "on match needs a command"},
+        {"expect match\n", 2, "expect match needs a command"},
+        {"on prefix Location| wait 10\n", 2, "on prefix Location| needs a send step or play NAME"},
+        {"on frame Ping| send nothing\n", 2, "send takes"},
+        {"on frame Ping| play\n", 2, "play needs a block name"},
+        {"on frame Ping| play fight\nblock fight\nend\n", 2, "no block \"fight\""},
+        {"send frame 0 MOBHP|{1}|0|\n", 2, "a field reference needs a frame to answer"},
+        {"block\n", 2, "block needs a name"},
+        {"block a b\n", 2, "block needs a name"},
+        {"block a\nend\nblock a\nend\n", 4, "block \"a\" defined twice"},
+        {"block a\n  send saad\n  expect greeting\nend\n", 4, "a block holds only send and wait steps"},
+        {"block a\non frame Ping| send saad\nend\n", 3, "a block holds only send and wait steps"},
+        {"block a\nblock b\nend\n", 3, "a block holds only send and wait steps"},
+        {"block a\n  send frame 0 \\q\nend\n", 3, "send frame needs a token and a payload"},
+        {"block a\n  send saad\n\n", 2, "block \"a\" has no end"},
+        {"end\n", 2, "end without a block"},
+    };
+    for (const auto& c : cases) {
+        const QString path = Write("rule.txt", QByteArray("expect greeting\n") + c.scenario);
         ASSERT_FALSE(path.isEmpty());
         const auto [code, out] = RunScenario(path);
-        EXPECT_EQ(code, 2) << scenario;
-        EXPECT_TRUE(out.contains(QStringLiteral(":2: ") + QLatin1String(message))) << out.toStdString();
+        EXPECT_EQ(code, 2) << c.scenario;
+        EXPECT_TRUE(
+            out.contains(QStringLiteral("%1:%2: %3").arg(path).arg(c.line).arg(QString::fromUtf8(c.message))))
+            << out.toStdString();
     }
 }
 

@@ -17,9 +17,13 @@ bool ReadLines(const QString& path, const std::function<QString(int number, cons
         if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#')) continue;
         const QString why = parse(n + 1, line);
         if (!why.isEmpty()) {
-            error = QStringLiteral("%1:%2: %3").arg(path).arg(n + 1).arg(why);
+            error = AtLine(path, n + 1, why);
             return false;
         }
     }
     return true;
+}
+
+QString AtLine(const QString& path, int line, const QString& why) {
+    return QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(why);
 }

@@ -10,3 +10,6 @@
 // open: why") in error.
 bool ReadLines(const QString& path, const std::function<QString(int number, const QString& line)>& parse,
                QString& error);
+
+// "file:line: why", how every bad line is reported.
+QString AtLine(const QString& path, int line, const QString& why);

@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
     if (!ok || port == 0 || port > 65535)
         return Usage(QStringLiteral("--port needs a number from 1 to 65535"));
     if (!parser.isSet(QStringLiteral("scenario"))) return Usage(QStringLiteral("--scenario is required"));
-    QList<Step> steps;
+    Scenario scenario;
     QString error;
-    if (!LoadScenario(parser.value(QStringLiteral("scenario")), steps, error)) return Usage(error);
+    if (!LoadScenario(parser.value(QStringLiteral("scenario")), scenario, error)) return Usage(error);
     if (!ServerLog::Open(parser.value(QStringLiteral("log"))))
         return Usage(QStringLiteral("cannot open the log"));
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Session> current;
     std::function<void()> next = [&] {
         if (current || !server.hasPendingConnections()) return;
-        current = std::make_unique<Session>(server.nextPendingConnection(), steps, [&] {
+        current = std::make_unique<Session>(server.nextPendingConnection(), scenario, [&] {
             current.reset();
             next();
         });

@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -17,67 +21,136 @@ bool ParseMs(const QString& text, int& ms) {
     return ok && ms >= 0;
 }
 
-QByteArray FrameBytes(const QByteArray& body) {
-    return QByteArray::number(body.size()) + '|' + body;
+// What a line is read with.
+struct Context {
+    int expectMs = kDefaultExpectMs;
+    QDir folder;                 // files that lines name are found here
+    const QList<Block>* blocks;  // the blocks defined so far
+    bool answering = false;      // the steps answer a frame: field references allowed
+};
+
+int FindBlock(const QList<Block>& blocks, const QString& name) {
+    for (int i = 0; i < blocks.size(); ++i)
+        if (blocks[i].name == name) return i;
+    return -1;
 }
 
-// One line to a step; an empty error means the line is fine. Files the line names are found in
-// folder.
-QString ParseLine(const QString& line, int expectMs, const QDir& folder, Step& step) {
+// A send text to its pieces: escapes decoded, each "{N}" the frame's field N. False for a bad
+// escape; a literal "{" is "\x7B".
+bool ParseOutput(const QString& text, bool framed, Output& out) {
+    static const QRegularExpression field(QStringLiteral("\\{(\\d+)\\}"));
+    out = Output{{}, framed};
+    qsizetype at = 0;
+    auto literal = [&](qsizetype end) {
+        QByteArray bytes;
+        if (!WireBytes(text.mid(at, end - at), bytes)) return false;
+        if (!bytes.isEmpty()) out.pieces.append({bytes});
+        return true;
+    };
+    for (auto m = field.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch ref = m.next();
+        if (!literal(ref.capturedStart())) return false;
+        bool ok = false;
+        const int n = ref.captured(1).toInt(&ok);
+        out.pieces.append({{}, ok ? n : std::numeric_limits<int>::max()});  // too big: never a field
+        at = ref.capturedEnd();
+    }
+    return literal(text.size());
+}
+
+bool HasFields(const Output& out) {
+    return std::any_of(out.pieces.begin(), out.pieces.end(),
+                       [](const Output::Piece& p) { return p.field >= 0; });
+}
+
+// An expectation's or a rule's command: one text, or for a match the texts around its stars.
+bool ParseCommand(const QString& text, Step::Kind kind, QList<QByteArray>& command) {
+    const bool stars = kind == Step::ExpectMatch || kind == Step::OnMatch;
+    command.clear();
+    for (const QString& part : stars ? text.split(u'*') : QStringList{text}) {
+        QByteArray bytes;
+        if (!WireBytes(part, bytes)) return false;
+        command.append(bytes);
+    }
+    return !text.isEmpty();
+}
+
+QString ParseSend(const QString& arg, const QString& text, const Context& ctx, Step& step) {
+    step.kind = Step::Send;
+    if (arg == u"key") {
+        if (text.isEmpty()) return QStringLiteral("send key needs a number");
+        if (!ParseOutput(QStringLiteral("KEY|") + text + u'|', false, step.out))
+            return QStringLiteral("bad escape");
+    } else if (arg == u"saad") {
+        step.out = Output{{{"SAAD|"}}};
+    } else if (arg == u"frame") {
+        const QString token = text.section(u' ', 0, 0);
+        if (token.isEmpty() || !ParseOutput(token + u'|' + text.section(u' ', 1), true, step.out))
+            return QStringLiteral("send frame needs a token and a payload");
+    } else if (arg == u"stats") {
+        if (text.isEmpty()) return QStringLiteral("send stats needs a file");
+        QString payload, why;
+        if (!Character::Load(ctx.folder.filePath(text), payload, why)) return why;
+        step.out = Output{{{"0|" + Cp1251::Encode(payload)}}, true};
+    } else if (arg == u"raw") {
+        if (!ParseOutput(text, false, step.out) || step.out.pieces.isEmpty())
+            return QStringLiteral("bad raw text");
+    } else {
+        return QStringLiteral("send takes key, saad, frame, stats or raw");
+    }
+    if (!ctx.answering && HasFields(step.out))
+        return QStringLiteral("a field reference needs a frame to answer: only in a reply rule or a block");
+    return QString();
+}
+
+// One line to a step; an empty error means the line is fine.
+QString ParseLine(const QString& line, const Context& ctx, Step& step) {
     const QString verb = line.section(u' ', 0, 0);
     const QString arg = line.section(u' ', 1, 1);
     const QString rest = line.section(u' ', 1);          // everything after the verb
     const QString restAfterArg = line.section(u' ', 2);  // everything after the verb's first word
-    step.ms = expectMs;
-    if (verb == u"send") {
-        step.kind = Step::Send;
-        if (arg == u"key") {
-            if (restAfterArg.isEmpty()) return QStringLiteral("send key needs a number");
-            if (!WireBytes(QStringLiteral("KEY|") + restAfterArg + u'|', step.bytes))
-                return QStringLiteral("bad escape");
-        } else if (arg == u"saad") {
-            step.bytes = "SAAD|";
-        } else if (arg == u"frame") {
-            const QString token = restAfterArg.section(u' ', 0, 0);
-            QByteArray body;
-            if (token.isEmpty() || !WireBytes(token + u'|' + restAfterArg.section(u' ', 1), body))
-                return QStringLiteral("send frame needs a token and a payload");
-            step.bytes = FrameBytes(body);
-        } else if (arg == u"stats") {
-            if (restAfterArg.isEmpty()) return QStringLiteral("send stats needs a file");
-            QString payload, why;
-            if (!Character::Load(folder.filePath(restAfterArg), payload, why)) return why;
-            step.bytes = FrameBytes("0|" + Cp1251::Encode(payload));
-        } else if (arg == u"raw") {
-            if (!WireBytes(restAfterArg, step.bytes) || step.bytes.isEmpty())
-                return QStringLiteral("bad raw text");
-        } else {
-            return QStringLiteral("send takes key, saad, frame, stats or raw");
-        }
-    } else if (verb == u"expect") {
+    step.ms = ctx.expectMs;
+    if (verb == u"send") return ParseSend(arg, restAfterArg, ctx, step);
+    if (verb == u"expect") {
         if (arg == u"greeting") {
             step.kind = Step::ExpectGreeting;
         } else if (arg == u"close") {
             step.kind = Step::ExpectClose;
-        } else if (arg == u"frame" || arg == u"prefix") {
-            step.kind = arg == u"frame" ? Step::ExpectFrame : Step::ExpectPrefix;
-            if (!WireBytes(restAfterArg, step.bytes) || step.bytes.isEmpty())
+        } else if (arg == u"frame" || arg == u"prefix" || arg == u"match") {
+            step.kind = arg == u"frame"    ? Step::ExpectFrame
+                        : arg == u"prefix" ? Step::ExpectPrefix
+                                           : Step::ExpectMatch;
+            if (!ParseCommand(restAfterArg, step.kind, step.command))
                 return QStringLiteral("expect %1 needs a command").arg(arg);
         } else {
-            return QStringLiteral("expect takes greeting, frame, prefix or close");
+            return QStringLiteral("expect takes greeting, frame, prefix, match or close");
         }
     } else if (verb == u"on") {
-        // "on frame|prefix COMMAND send ...": COMMAND is one word; the rest is a send step.
-        if (arg != u"frame" && arg != u"prefix") return QStringLiteral("on takes frame or prefix");
-        step.kind = arg == u"frame" ? Step::OnFrame : Step::OnPrefix;
+        // "on frame|prefix|match COMMAND send ..." or "... play NAME": COMMAND is one word.
+        if (arg != u"frame" && arg != u"prefix" && arg != u"match")
+            return QStringLiteral("on takes frame, prefix or match");
+        step.kind = arg == u"frame" ? Step::OnFrame : arg == u"prefix" ? Step::OnPrefix : Step::OnMatch;
         const QString command = restAfterArg.section(u' ', 0, 0);
-        if (!WireBytes(command, step.bytes) || step.bytes.isEmpty())
+        if (!ParseCommand(command, step.kind, step.command))
             return QStringLiteral("on %1 needs a command").arg(arg);
-        Step send{Step::Close, {}, 0, step.line, {}};
-        const QString why = ParseLine(restAfterArg.section(u' ', 1), expectMs, folder, send);
+        const QString action = restAfterArg.section(u' ', 1);
+        if (action.section(u' ', 0, 0) == u"play") {
+            const QString name = action.section(u' ', 1);
+            if (name.isEmpty() || name.contains(u' ')) return QStringLiteral("play needs a block name");
+            step.block = FindBlock(*ctx.blocks, name);
+            if (step.block < 0)
+                return QStringLiteral("no block \"%1\" (a block is defined before the rules that play it)")
+                    .arg(name);
+            return QString();
+        }
+        Context answer = ctx;
+        answer.answering = true;
+        Step send;
+        const QString why = ParseLine(action, answer, send);
         if (!why.isEmpty()) return why;
-        if (send.kind != Step::Send) return QStringLiteral("on %1 %2 needs a send step").arg(arg, command);
-        step.reply = send.bytes;
+        if (send.kind != Step::Send)
+            return QStringLiteral("on %1 %2 needs a send step or play NAME").arg(arg, command);
+        step.out = send.out;
     } else if (verb == u"wait") {
         step.kind = Step::Wait;
         if (!ParseMs(rest, step.ms)) return QStringLiteral("wait needs milliseconds");
@@ -89,7 +162,41 @@ QString ParseLine(const QString& line, int expectMs, const QDir& folder, Step& s
     return QString();
 }
 
+// A frame's command against the texts around a match's stars, from part i on: each star stands
+// for any text without a bar.
+bool MatchFrom(const QList<QByteArray>& parts, qsizetype i, QByteArrayView rest) {
+    if (!rest.startsWith(parts[i])) return false;
+    rest = rest.sliced(parts[i].size());
+    if (i + 1 == parts.size()) return rest.isEmpty();
+    for (qsizetype n = 0;; ++n) {  // the star takes n bytes
+        if (MatchFrom(parts, i + 1, rest.sliced(n))) return true;
+        if (n == rest.size() || rest[n] == '|') return false;
+    }
+}
+
 }  // namespace
+
+QByteArray Output::Bytes(const QList<QByteArray>& fields) const {
+    QByteArray text;
+    for (const Piece& p : pieces) text += p.field < 0 ? p.bytes : fields.value(p.field);
+    return framed ? QByteArray::number(text.size()) + '|' + text : text;
+}
+
+bool Matches(const Step& step, const QByteArray& command) {
+    switch (step.kind) {
+        case Step::ExpectFrame:
+        case Step::OnFrame:
+            return command == step.command[0];
+        case Step::ExpectPrefix:
+        case Step::OnPrefix:
+            return command.startsWith(step.command[0]);
+        case Step::ExpectMatch:
+        case Step::OnMatch:
+            return MatchFrom(step.command, 0, command);
+        default:
+            return false;
+    }
+}
 
 bool WireBytes(const QString& text, QByteArray& out) {
     out.clear();
@@ -148,19 +255,52 @@ QString LogText(const QByteArray& bytes) {
     return out;
 }
 
-bool LoadScenario(const QString& path, QList<Step>& steps, QString& error) {
-    const QDir folder = QFileInfo(path).dir();
-    int expectMs = kDefaultExpectMs;
-    return ReadLines(
+bool LoadScenario(const QString& path, Scenario& scenario, QString& error) {
+    Context ctx{kDefaultExpectMs, QFileInfo(path).dir(), &scenario.blocks};
+    int open = -1, openLine = 0;  // the block being read and its line
+    const bool read = ReadLines(
         path,
-        [&](int number, const QString& line) {
-            if (line.startsWith(QStringLiteral("timeout ")))
-                return ParseMs(line.mid(8), expectMs) ? QString()
-                                                      : QStringLiteral("timeout needs milliseconds");
-            Step step{Step::Close, {}, 0, number, {}};
-            const QString why = ParseLine(line, expectMs, folder, step);
-            if (why.isEmpty()) steps.append(step);
-            return why;
+        [&](int number, QString line) {
+            // Indented lines read as the others: a block's steps may stand indented.
+            while (line.startsWith(u' ') || line.startsWith(u'\t')) line.remove(0, 1);
+            const QString verb = line.section(u' ', 0, 0);
+            const QString rest = line.section(u' ', 1);
+            if (verb == u"timeout")
+                return ParseMs(rest, ctx.expectMs) ? QString() : QStringLiteral("timeout needs milliseconds");
+            if (verb == u"block") {
+                if (open >= 0) return QStringLiteral("a block holds only send and wait steps");
+                if (rest.isEmpty() || rest.contains(u' ')) return QStringLiteral("block needs a name");
+                if (FindBlock(scenario.blocks, rest) >= 0)
+                    return QStringLiteral("block \"%1\" defined twice").arg(rest);
+                scenario.blocks.append({rest, {}});
+                open = int(scenario.blocks.size()) - 1;
+                openLine = number;
+                return QString();
+            }
+            if (line == u"end") {
+                if (open < 0) return QStringLiteral("end without a block");
+                open = -1;
+                return QString();
+            }
+            Step step;
+            step.line = number;
+            ctx.answering = open >= 0;
+            const QString why = ParseLine(line, ctx, step);
+            if (!why.isEmpty()) return why;
+            if (open < 0) {
+                scenario.steps.append(step);
+            } else {
+                if (step.kind != Step::Send && step.kind != Step::Wait)
+                    return QStringLiteral("a block holds only send and wait steps");
+                scenario.blocks[open].steps.append(step);
+            }
+            return QString();
         },
         error);
+    if (read && open >= 0) {
+        error =
+            AtLine(path, openLine, QStringLiteral("block \"%1\" has no end").arg(scenario.blocks[open].name));
+        return false;
+    }
+    return read;
 }

@@ -1,8 +1,23 @@
 #pragma once
-// A scenario: the script the server plays on each connection (format: docs/gameserver.md).
+// A scenario: the script the server plays on each connection, and the blocks that its reply rules
+// play (format: docs/gameserver.md).
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+// What a send step writes: wire bytes, and the places where the fields of the frame that a reply
+// answers go.
+struct Output {
+    struct Piece {
+        QByteArray bytes;  // field < 0: these bytes
+        int field = -1;    // else the frame's field of that number (0 the command's keyword)
+    };
+    QList<Piece> pieces;
+    bool framed = false;  // written as "L|" and the text, L counted once the fields are in
+
+    // The bytes with the fields filled in; a field the frame does not have is empty.
+    QByteArray Bytes(const QList<QByteArray>& fields = {}) const;
+};
 
 struct Step {
     enum Kind {
@@ -12,20 +27,37 @@ struct Step {
         ExpectGreeting,
         ExpectFrame,
         ExpectPrefix,
+        ExpectMatch,
         ExpectClose,
         OnFrame,
-        OnPrefix
+        OnPrefix,
+        OnMatch
     };
-    Kind kind;
-    QByteArray
-        bytes;     // Send: the bytes to write; ExpectFrame/Prefix and OnFrame/Prefix: the command to match
-    int ms = 0;    // Wait: the pause; expectations: their time-out
+    Kind kind = Close;
     int line = 0;  // line in the scenario file, for reports
-    QByteArray reply;  // OnFrame/Prefix: the bytes that answer each matching frame
+    int ms = 0;    // Wait: the pause; expectations: their time-out
+    Output out;    // Send, and a rule's send step
+    // Expectations and rules: the command to match; for a match, the texts around its stars.
+    QList<QByteArray> command;
+    int block = -1;  // a rule that plays a block: its index in Scenario::blocks
+};
+
+// Steps that a reply rule plays on their own: sends and waits.
+struct Block {
+    QString name;
+    QList<Step> steps;
+};
+
+struct Scenario {
+    QList<Step> steps;
+    QList<Block> blocks;
 };
 
 // Reads the file; on a bad line returns false with "file:line: reason" in error.
-bool LoadScenario(const QString& path, QList<Step>& steps, QString& error);
+bool LoadScenario(const QString& path, Scenario& scenario, QString& error);
+
+// Whether a frame's command (its text after the token) meets an expectation's or a rule's command.
+bool Matches(const Step& step, const QByteArray& command);
 
 // Text of a scenario line to wire bytes: Windows-1251, with the escapes \\ \r \n \t and \xHH (a
 // raw byte). False for a bad escape.

@@ -11,12 +11,7 @@ constexpr qsizetype kMaxBuffer = 1 << 20;  // input without a complete frame bey
 
 bool IsExpect(Step::Kind k) {
     return k == Step::ExpectGreeting || k == Step::ExpectFrame || k == Step::ExpectPrefix ||
-           k == Step::ExpectClose;
-}
-
-bool Matches(const Step& step, const QByteArray& command) {
-    const bool exact = step.kind == Step::ExpectFrame || step.kind == Step::OnFrame;
-    return exact ? command == step.bytes : command.startsWith(step.bytes);
+           k == Step::ExpectMatch || k == Step::ExpectClose;
 }
 
 void Write(QTcpSocket* socket, const QByteArray& bytes) {
@@ -26,14 +21,22 @@ void Write(QTcpSocket* socket, const QByteArray& bytes) {
 
 }  // namespace
 
-Session::Session(QTcpSocket* socket, const QList<Step>& steps, std::function<void()> onEnd)
-    : FSocket(socket), FSteps(steps), FOnEnd(std::move(onEnd)) {
+Session::Session(QTcpSocket* socket, const Scenario& scenario, std::function<void()> onEnd)
+    : FSocket(socket), FScenario(scenario), FOnEnd(std::move(onEnd)) {
     FTimer.setSingleShot(true);
+    for (int block = 0; block < FScenario.blocks.size(); ++block) {
+        auto& playing = *FPlaying.emplace_back(std::make_unique<Playing>(block));
+        playing.timer.setSingleShot(true);
+        QObject::connect(&playing.timer, &QTimer::timeout, FSocket, [this, &playing] {
+            ++playing.index;  // past its wait
+            Continue(playing);
+        });
+    }
     QObject::connect(FSocket, &QTcpSocket::readyRead, FSocket, [this] { OnReadyRead(); });
     QObject::connect(FSocket, &QTcpSocket::disconnected, FSocket, [this] { OnDisconnected(); });
     QObject::connect(&FTimer, &QTimer::timeout, FSocket, [this] {
         FWaiting = false;
-        if (FSteps[FIndex].kind != Step::Wait) return Fail(QStringLiteral("timed out"));
+        if (FScenario.steps[FIndex].kind != Step::Wait) return Fail(QStringLiteral("timed out"));
         ++FIndex;
         Run();
     });
@@ -49,12 +52,12 @@ Session::~Session() {
 }
 
 void Session::Run() {
-    while (!FEnded && FIndex < FSteps.size()) {
-        const Step& s = FSteps[FIndex];
+    while (!FEnded && FIndex < FScenario.steps.size()) {
+        const Step& s = FScenario.steps[FIndex];
         if (s.kind == Step::Send) {
-            Write(FSocket, s.bytes);
+            Write(FSocket, s.out.Bytes());
             ++FIndex;
-        } else if (s.kind == Step::OnFrame || s.kind == Step::OnPrefix) {
+        } else if (s.kind == Step::OnFrame || s.kind == Step::OnPrefix || s.kind == Step::OnMatch) {
             FReplies.append(s);
             ++FIndex;
         } else if (s.kind == Step::Wait) {
@@ -82,7 +85,7 @@ void Session::Run() {
             return;
         }
     }
-    if (!FEnded && FIndex == FSteps.size() && FClientGone) End();
+    if (!FEnded && FIndex == FScenario.steps.size() && FClientGone) End();
 }
 
 bool Session::TakeMatch(const Step& step) {
@@ -126,20 +129,47 @@ void Session::OnReadyRead() {
         }
         // The steps go on item by item: a rule that an item leads to answers the next item even
         // when both came in one read.
-        if (FIndex < FSteps.size() && IsExpect(FSteps[FIndex].kind)) Run();
+        if (FIndex < FScenario.steps.size() && IsExpect(FScenario.steps[FIndex].kind)) Run();
     }
 }
 
 void Session::Reply(const QByteArray& command) {
-    for (const Step& rule : FReplies)
-        if (!FEnded && Matches(rule, command)) Write(FSocket, rule.reply);
+    const QList<QByteArray> fields = command.split('|');
+    for (const Step& rule : FReplies) {
+        if (FEnded || !Matches(rule, command)) continue;
+        if (rule.block >= 0)
+            Play(rule.block, fields);
+        else
+            Write(FSocket, rule.out.Bytes(fields));
+    }
+}
+
+void Session::Play(int block, const QList<QByteArray>& fields) {
+    Playing& playing = *FPlaying[block];
+    ServerLog::Line(QStringLiteral("play ") + FScenario.blocks[block].name);
+    playing.timer.stop();
+    playing.index = 0;
+    playing.fields = fields;
+    Continue(playing);
+}
+
+void Session::Continue(Playing& playing) {
+    const QList<Step>& steps = FScenario.blocks[playing.block].steps;
+    for (; !FEnded && playing.index < steps.size(); ++playing.index) {
+        const Step& s = steps[playing.index];
+        if (s.kind == Step::Wait) {
+            playing.timer.start(s.ms);
+            return;
+        }
+        Write(FSocket, s.out.Bytes(playing.fields));
+    }
 }
 
 void Session::OnDisconnected() {
     if (FClientGone) return;
     FClientGone = true;
     ServerLog::Line(QStringLiteral("disconnected"));
-    if (FIndex < FSteps.size() && IsExpect(FSteps[FIndex].kind))
+    if (FIndex < FScenario.steps.size() && IsExpect(FScenario.steps[FIndex].kind))
         Run();
     else
         End();
@@ -147,7 +177,7 @@ void Session::OnDisconnected() {
 
 void Session::Fail(const QString& why) {
     if (FEnded) return;
-    ServerLog::Line(QStringLiteral("fail line %1: %2").arg(FSteps.value(FIndex).line).arg(why));
+    ServerLog::Line(QStringLiteral("fail line %1: %2").arg(FScenario.steps.value(FIndex).line).arg(why));
     FSocket->disconnectFromHost();
     End();
 }
@@ -156,7 +186,9 @@ void Session::End() {
     if (FEnded) return;
     FEnded = true;
     FTimer.stop();
-    ServerLog::Line(FIndex == FSteps.size() ? QStringLiteral("end") : QStringLiteral("end incomplete"));
+    for (const auto& playing : FPlaying) playing->timer.stop();
+    ServerLog::Line(FIndex == FScenario.steps.size() ? QStringLiteral("end")
+                                                     : QStringLiteral("end incomplete"));
     // The owner deletes this session: never from inside one of its own calls.
     QMetaObject::invokeMethod(QCoreApplication::instance(), FOnEnd, Qt::QueuedConnection);
 }

@@ -2,7 +2,8 @@
 // One client connection playing the scenario from its first step. Received greetings and frames
 // are logged as they arrive and queued; an expectation takes queued items in order, skipping those
 // that do not match, until one matches or its time-out ends the session as failed. A reply rule,
-// once reached, answers every later matching frame at once, for the rest of the connection.
+// once reached, answers every later matching frame at once, for the rest of the connection, with
+// a send step or by playing a block beside the script.
 #include "tools/gameserver/scenario.h"
 
 #include <QByteArray>
@@ -11,12 +12,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QTcpSocket;
 
 class Session {
 public:
-    Session(QTcpSocket* socket, const QList<Step>& steps, std::function<void()> onEnd);
+    Session(QTcpSocket* socket, const Scenario& scenario, std::function<void()> onEnd);
     ~Session();
 
 private:
@@ -24,7 +27,17 @@ private:
         bool greeting;
         QByteArray command;  // a frame's text after its token, or the greeting's text after its length
     };
+    // A block being played: its steps in order, its waits on a timer of its own, the fields of the
+    // frame it answers.
+    struct Playing {
+        int block;
+        qsizetype index = 0;
+        QList<QByteArray> fields;
+        QTimer timer;
+    };
     void Run();
+    void Play(int block, const QList<QByteArray>& fields);
+    void Continue(Playing& playing);
     void OnReadyRead();
     void OnDisconnected();
     void Fail(const QString& why);
@@ -33,7 +46,7 @@ private:
     void End();
 
     QTcpSocket* FSocket;
-    QList<Step> FSteps;
+    Scenario FScenario;
     std::function<void()> FOnEnd;
     int FIndex = 0;
     bool FWaiting = false;  // a wait or an expectation is pending on FTimer
@@ -43,4 +56,5 @@ private:
     std::deque<Item> FItems;
     QList<Step> FReplies;  // the reply rules reached so far
     QTimer FTimer;
+    std::vector<std::unique_ptr<Playing>> FPlaying;  // one per block: played again, it starts over
 };
