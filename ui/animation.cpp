@@ -30,6 +30,24 @@ std::vector<Entry>& Entries() {
     return *e;
 }
 
+// The manual clock: its time while on, and what the real clock is off by once it is back, so that
+// time never jumps or runs back.
+struct Clock {
+    bool Manual = false;
+    double ManualNow = 0, Offset = 0;
+};
+
+Clock& TheClock() {
+    static Clock c;
+    return c;
+}
+
+double RealSeconds() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
 QPointer<QTimer>& Timer() {
     static QPointer<QTimer> t;
     return t;
@@ -57,7 +75,7 @@ void TickAll() {
 
 void UpdateTimer() {
     QPointer<QTimer>& t = Timer();
-    if (Entries().empty()) {
+    if (Entries().empty() || TheClock().Manual) {
         if (t) t->stop();
         return;
     }
@@ -101,9 +119,38 @@ bool Active() {
 }
 
 double NowSeconds() {
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
-    return double(clock.nsecsElapsed()) / 1e9;
+    const Clock& c = TheClock();
+    return c.Manual ? c.ManualNow : RealSeconds() + c.Offset;
+}
+
+void SetManualClock(bool manual) {
+    Clock& c = TheClock();
+    if (manual == c.Manual) return;
+    // From zero, so that a spinner stands at the same angle in every picture; an animation then
+    // running sees no time pass (its steps never go below zero) and goes on from where it stands.
+    if (manual)
+        c.ManualNow = 0;
+    else
+        c.Offset = c.ManualNow - RealSeconds();
+    c.Manual = manual;
+    UpdateTimer();
+}
+
+bool ManualClock() {
+    return TheClock().Manual;
+}
+
+void Advance(int ms) {
+    Clock& c = TheClock();
+    if (!c.Manual) return;
+    // Whole milliseconds from a fixed base, so that the steps add up to exactly the time asked.
+    const double base = c.ManualNow;
+    for (int done = 0; done < ms;) {
+        done = std::min(ms, done + IntervalMs);
+        c.ManualNow = base + done / 1000.0;
+        if (Entries().empty()) continue;
+        TickAll();
+    }
 }
 
 }  // namespace AnimationTicker
@@ -272,8 +319,10 @@ void TFloatAnimation::Tick() {
     }
     FTime += dt;
     bool done = false;
-    if (FTime >= FDuration) {
-        double over = std::min(FTime - FDuration, double(FDuration));
+    // Within a microsecond counts as the end: a float duration is a little off its decimal value,
+    // and the manual clock's steps add up to that value exactly.
+    if (FTime + 1e-6 >= FDuration) {
+        double over = std::clamp(FTime - FDuration, 0.0, double(FDuration));
         if (FAutoReverse && !FReversing) {
             FReversing = true;
             FTime = over;

@@ -16,6 +16,15 @@ bool IsSubscribed(const void* key);
 bool Active();        // the timer runs
 double NowSeconds();  // monotonic clock of the ticker
 constexpr int IntervalMs = 16;
+// A manual clock starts at zero and stands still until Advance moves it, so that a picture of the
+// form shows animations at a chosen point of their run whatever the real time (the screenshot
+// tool, tests). The timer does not run meanwhile; the real clock, once back, goes on from the
+// manual clock's time.
+void SetManualClock(bool manual);
+bool ManualClock();
+// Moves the manual clock on by ms in ticks of IntervalMs (the last one shorter), running the
+// subscribers after each tick as the timer would. Nothing happens on the real clock.
+void Advance(int ms);
 }  // namespace AnimationTicker
 
 enum class TInterpolationType {

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -18,6 +19,30 @@ namespace {
 constexpr int kBarWidth = 6;
 constexpr float kTextInset = 6;
 const QString kTransparentStyle = QStringLiteral("transparentlistboxstyle");
+
+// Whether a text colour is too dark to read on the lists' dark face by itself (a nick in pure
+// blue, say): its relative luminance, from linearised channels.
+bool IsDarkText(const QColor& c) {
+    const auto linear = [](double v) { return std::pow(v, 2.2); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF()) < 0.12;
+}
+
+// The text left-aligned and centred in rect; a dark colour gets a light halo so that it reads.
+void DrawItemText(QPainter& p, const QRectF& rect, const QString& text, const QFont& font,
+                  const QColor& colour) {
+    p.setFont(font);
+    if (IsDarkText(colour)) {
+        const QFontMetricsF fm(font);
+        QPainterPath path;
+        path.addText(rect.left(), rect.center().y() + (fm.ascent() - fm.descent()) / 2, font, text);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(path, QPen(QColor(235, 228, 215, 170), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.restore();
+    }
+    p.setPen(colour);
+    p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -295,9 +320,7 @@ void TListBox::Paint(QPainter& p) {
                        !st.Contains(TStyledSetting::Style);
         QFont font = ownFont ? item.TextSettings().Font().ToQFont() : listFont;
         QRectF tr(x, r.top(), std::max(0.0, r.width() - x - kTextInset), r.height());
-        p.setFont(font);
-        p.setPen(ToQColor(color));
-        p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(font).elidedText(item.Text(), Qt::ElideRight, tr.width()));
+        DrawItemText(p, tr, QFontMetricsF(font).elidedText(item.Text(), Qt::ElideRight, tr.width()), font,
+                     ToQColor(color));
     }
 }

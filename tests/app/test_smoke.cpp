@@ -179,6 +179,10 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         {{"--scroll-to", "MainLayout"}, "not inside a scroll box"},
         {{"--message-file", missing}, "no-such-folder"},
         {{"--message-file", latin1}, "not UTF-8"},
+        {{"--animate-ms"}, "--animate-ms needs a value"},
+        {{"--animate-ms", "soon"}, "--animate-ms wants milliseconds"},
+        {{"--animate-ms", "-5"}, "--animate-ms wants milliseconds"},
+        {{"--animate-ms", "60001"}, "--animate-ms wants milliseconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -203,6 +207,13 @@ TEST_F(ShootTool, OptionsChangeWhatThePictureShows) {
     const QString payloadFile = home.filePath(QStringLiteral("payload.txt"));
     ASSERT_TRUE(WriteFile(payloadFile, QStringLiteral("INVITETOGROUP|Гоша|\r\n").toUtf8()));
     const QStringList village = {"--show", "Village", "VillageMenu"};
+    // The target bar at 100 of 100, sliding to 0 in 0.2 s (linear), against the bar set at once.
+    const QStringList target = village + QStringList{"MonsterPanel"};
+    const QStringList full = target + QStringList{"--message", "MOBHPMAX|Гоблин|100|100|"};
+    const QStringList sliding = full + QStringList{"--message", "MOBHP|Гоблин|0|"};
+    const auto barAt = [&](const char* value) {
+        return target + QStringList{"--message", QStringLiteral("MOBHPMAX|Гоблин|100|%1|").arg(value)};
+    };
     const Case cases[] = {
         {"start-up hides the loading screen, the main screen and the login",
          {},
@@ -243,6 +254,19 @@ TEST_F(ShootTool, OptionsChangeWhatThePictureShows) {
          {"--show", "Inventory"},
          {"--show", "Inventory", "--scroll-to", "Layout13"},
          false},
+        {"the target bar shows its value", full, barAt("50"), false},
+        {"the shot's clock stands still: a slide stays at its start", full, sliding, true},
+        {"--animate-ms moves a slide as its time passes: halfway in half its time", barAt("50"),
+         sliding + QStringList{"--animate-ms", "100"}, true},
+        {"--animate-ms adds up", barAt("50"),
+         sliding + QStringList{"--animate-ms", "30", "--animate-ms", "70"}, true},
+        {"--animate-ms past the end ends the slide at its stop value", barAt("0"),
+         sliding + QStringList{"--animate-ms", "250"}, true},
+        {"--animate-ms before the slide leaves it at its start", full,
+         full + QStringList{"--animate-ms", "100", "--message", "MOBHP|Гоблин|0|"}, true},
+        {"--refresh leaves a slide the steps started where they left it",
+         barAt("50") + QStringList{"--refresh"}, sliding + QStringList{"--animate-ms", "100", "--refresh"},
+         true},
     };
     const QString png2 = home.filePath(QStringLiteral("shot2.png"));
     for (const Case& c : cases) {
@@ -333,6 +357,58 @@ TEST_F(ShootTool, GameStartWithTheRefreshShowsTheDemoCharactersBars) {
     QFile after(ini);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), settings);
+}
+
+// A hit pop-up rises and fades in 0.4 s on the shot's clock: whole at first, at 200 ms every pixel
+// it changes holds half its colour over what lies behind, at 400 ms it is gone. Its place is random;
+// the colours tell.
+TEST_F(ShootTool, AnimateMsCatchesAHitPopUpInFlight) {
+    ASSERT_TRUE(WriteGameStartPictures());
+    const QRgb popup = qRgb(255, 0, 255);
+    QImage hit(100, 100, QImage::Format_RGB32);
+    hit.fill(popup);
+    ASSERT_TRUE(hit.save(Documents::PathOf(QStringLiteral("hit.png"))));
+    const QStringList start = {"--data", Documents::Folder(), "--message", StatsMessage().Payload(),
+                               "--hide", "LeftMenu"};
+    const auto shoot = [&](const QStringList& steps) {
+        QFile::remove(png);
+        const ShootRun run = RunShoot(home, QStringList{"--out", png} + start + steps);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        return QImage(png).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto flying = [&](const char* ms) {
+        return shoot({"--message", "HITANIMATE|", "--animate-ms", ms});
+    };
+    const QImage none = shoot({});
+    ASSERT_FALSE(none.isNull());
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 4 && std::abs(qGreen(a) - qGreen(b)) <= 4 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 4;
+    };
+    struct Count {
+        int whole = 0, changed = 0, half = 0;
+    };
+    const auto count = [&](const QImage& shot) {
+        Count n;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y), behind = none.pixel(x, y);
+                n.whole += near(p, popup);
+                if (p == behind) continue;
+                ++n.changed;
+                n.half += near(p, qRgb((qRed(popup) + qRed(behind)) / 2, (qGreen(popup) + qGreen(behind)) / 2,
+                                       (qBlue(popup) + qBlue(behind)) / 2));
+            }
+        return n;
+    };
+
+    const Count first = count(flying("0"));
+    EXPECT_GT(first.whole, 3000);
+    const Count half = count(flying("200"));
+    EXPECT_EQ(half.whole, 0);
+    EXPECT_GT(half.changed, 3000);
+    EXPECT_GT(half.half, half.changed * 9 / 10);
+    EXPECT_EQ(flying("400"), none);
 }
 
 }  // namespace

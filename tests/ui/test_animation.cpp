@@ -1,5 +1,5 @@
 // Float animations on the shared ticker: easing, start/stop/restart, auto-reverse, loops,
-// re-targeting, freeing while running, and errors in their handlers.
+// re-targeting, freeing while running, errors in their handlers, and the manual clock.
 #include "platform/exceptions.h"
 #include "tests/support/test_env.h"
 #include "ui/animation.h"
@@ -8,6 +8,9 @@
 #include "ui/progress.h"
 
 #include <gtest/gtest.h>
+#include <QScopeGuard>
+
+#include <vector>
 
 namespace {
 
@@ -309,4 +312,49 @@ TEST_F(Animations, AnErrorInAHandlerIsReportedAndTheAnimationEnds) {
     EXPECT_FALSE(anim->Running());
     EXPECT_EQ(reports, QStringList{QStringLiteral("EInvalidOperation: finish failed")});
     EXPECT_EQ(b->X(), 10);
+}
+
+// The manual clock: animations stand where the advanced time puts them, eased, reversed and
+// finished as on the real clock, with the timer idle; the real clock goes on from there.
+TEST_F(Animations, TheManualClockMovesOnlyWhenAdvanced) {
+    using I = TInterpolationType;
+    struct Case {
+        const char* name;
+        I interpolation;
+        bool autoReverse;
+        std::vector<int> steps;  // ms advanced, one after another
+        float x;
+        bool running;
+    } cases[] = {
+        {"nothing advanced: at the start", I::Linear, false, {}, 0, true},
+        {"half the run", I::Linear, false, {100}, 50, true},
+        {"in odd steps", I::Linear, false, {7, 33, 10, 50}, 50, true},
+        {"eased", I::Quadratic, false, {100}, 25, true},
+        {"the whole run ends it", I::Linear, false, {200}, 100, false},
+        {"past the end", I::Linear, false, {1000}, 100, false},
+        {"on its way back", I::Linear, true, {300}, 50, true},
+    };
+    AnimationTicker::SetManualClock(true);
+    const auto realAgain = qScopeGuard([] { AnimationTicker::SetManualClock(false); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        finishes = 0;
+        auto* anim = Make(a, "Position.X", 0, 100, 0.2f);
+        anim->SetInterpolation(c.interpolation);
+        anim->SetAutoReverse(c.autoReverse);
+        anim->Start();
+        for (int ms : c.steps) AnimationTicker::Advance(ms);
+        EXPECT_FALSE(AnimationTicker::Active());
+        EXPECT_NEAR(a->X(), c.x, 1e-3);
+        EXPECT_EQ(anim->Running(), c.running);
+        EXPECT_EQ(finishes, c.running ? 0 : 1);
+        delete anim;
+    }
+    const double manual = AnimationTicker::NowSeconds();
+    AnimationTicker::SetManualClock(false);
+    EXPECT_FALSE(AnimationTicker::ManualClock());
+    EXPECT_GE(AnimationTicker::NowSeconds(), manual);
+    auto* anim = Make(a, "Position.X", 0, 100, 0.02f);
+    anim->Start();
+    ASSERT_TRUE(Ends(anim));
 }

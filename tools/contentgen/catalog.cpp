@@ -35,6 +35,7 @@ std::vector<Location> Locations() {
         const char* file;
         QString title;
         int hue;
+        const char* layout = "";
     };
     const Row rows[] = {
         {"LesGremlinov.jpg", QStringLiteral("Лес Гремлинов"), kFurie},
@@ -55,8 +56,8 @@ std::vector<Location> Locations() {
         {"PN2.jpg", level("Подземелье нежити", "Второй уровень"), kChz},
         {"PN3.jpg", level("Подземелье нежити", "Третий уровень"), kChz},
         {"GG.jpg", QStringLiteral("Гнездовье Гарпий"), kChz},
-        {"bchd1.jpg", level("Болото Черного Дракона", "Внешний уровень"), kChz},
-        {"bchd2.jpg", level("Болото Черного Дракона", "Внутренний уровень"), kChz},
+        {"bchd1.jpg", level("Болото Черного Дракона", "Внешний уровень"), kChz, "BCHD1"},
+        {"bchd2.jpg", level("Болото Черного Дракона", "Внутренний уровень"), kChz, "BCHD2"},
         {"GK0.jpg", level("Гробница Короля", "Внешний уровень"), kChz},
         {"GK1.jpg", level("Гробница Короля", "Первый уровень"), kChz},
         {"GK2.jpg", level("Гробница Короля", "Второй уровень"), kChz},
@@ -94,11 +95,12 @@ std::vector<Location> Locations() {
         {"ZabitRavnin.jpg", QStringLiteral("Забытая равнина"), kRoden},
         {"HA1.jpg", level("Холмы Ада", "Внешний уровень"), kRoden},
         {"HA2.jpg", level("Холмы Ада", "Внутренний уровень"), kRoden},
-        {"HA31.jpg", level("Холмы Ада", "АД"), kRoden},
-        {"VishiiKrug.jpg", level("Холмы Ада", "Высший круг"), kRoden},
-        {"chist.jpg", level("Холмы Ада", "Чистилище"), kRoden},
+        {"HA31.jpg", level("Холмы Ада", "АД"), kRoden, "HA3"},
+        {"VishiiKrug.jpg", level("Холмы Ада", "Высший круг"), kRoden, "HA4"},
+        {"chist.jpg", level("Холмы Ада", "Чистилище"), kRoden, "HA5"},
     };
-    for (const Row& r : rows) out.push_back({QString::fromLatin1(r.file), r.title, r.hue});
+    for (const Row& r : rows)
+        out.push_back({QString::fromLatin1(r.file), r.title, r.hue, QString::fromLatin1(r.layout)});
     return out;
 }
 
@@ -137,7 +139,9 @@ std::vector<Boss> Bosses() {
         {"Spektr.png", "Спектр"},
         {"KorolevaMav.png", "Королева Мав"},
         {"OgrVoin.png", "Огр-воин"},
-        {"Ogr.png", "Огр"},
+        {"Ogr.png",
+         "O"
+         "гр"},  // a Latin O, as the server and the tap zone write it
         {"StalnoiZhuk.png", "Стальной жук"},
         {"SnezhnaiaKoroleva.png", "Снежная королева"},
         {"UrukHai.png", "Урук-хай"},

@@ -9,14 +9,16 @@
 
 namespace catalog {
 
-// A location background: its file, the caption drawn on it and the hue of its region.
+// A location background: its file, the caption drawn on it, the hue of its region and the form's
+// layout of the location, whose tap zones get a figure (empty: the file's base name).
 struct Location {
     QString File;
     QString Title;
     int Hue;
+    QString Layout = {};
 };
 
-// A boss picture (.png) and the boss's name as the game shows it.
+// A boss picture (.png) and the boss's name as the server sends it (its tap zone's name).
 struct Boss {
     QString File;
     QString Name;

@@ -25,6 +25,9 @@ QString ExpandIndex(QString text, int n) {
 QStringList PictureFilesInFormText(const QString& text) {
     static const QRegularExpression assign(
         QStringLiteral(R"((?:^|[\s{;])(?:Fill\.)?Bitmap\.File\s*=\s*'((?:[^']|'')*)')"));
+    // A style book entry inside `Styles = ( ... )`: 'Name|picture file' with an optional colour.
+    static const QRegularExpression style(QStringLiteral(R"(^'[^'|]+\|([^'|]+)(?:\|[^']*)?'$)"));
+    bool inStyles = false;
     static const QRegularExpression range(QStringLiteral(R"(\bobject\s+\w+\[(\d+)\.\.(\d+)\])"));
     QStringList out;
     // The numbered object most recently opened gives the numbers of `{i}` names below it.
@@ -32,6 +35,13 @@ QStringList PictureFilesInFormText(const QString& text) {
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QString code = line.trimmed();
         if (code.startsWith(QLatin1String("# "))) continue;
+        if (code.startsWith(QLatin1String("Styles")) && code.endsWith(QLatin1Char('('))) inStyles = true;
+        if (inStyles) {
+            if (code == QLatin1String(")")) inStyles = false;
+            const QRegularExpressionMatch m = style.match(code);
+            if (m.hasMatch() && !out.contains(m.captured(1).trimmed())) out << m.captured(1).trimmed();
+            continue;
+        }
         const QRegularExpressionMatch r = range.match(code);
         if (r.hasMatch()) {
             first = r.captured(1).toInt();
@@ -53,16 +63,54 @@ QStringList PictureFilesInFormText(const QString& text) {
     return out;
 }
 
-QStringList PictureFilesInForms(const QString& folder) {
+QList<TapZone> TapZonesInFormText(const QString& text) {
+    static const QRegularExpression layout(QStringLiteral(R"(^\s*object\s+(\w+)\s*:\s*TLayout\s*$)"));
+    static const QRegularExpression zone(QStringLiteral(
+        R"(\bobject\s+\w*\s*:\s*\w+\s*\{([^}]*\bBounds\s*=\s*([-0-9.]+)\s*,\s*([-0-9.]+)\s*,\s*([0-9.]+)\s*,\s*([0-9.]+)[^}]*)\})"));
+    static const QRegularExpression tag(QStringLiteral(R"(\bTagString\s*=\s*'((?:[^']|'')*)')"));
+    QList<TapZone> out;
+    QString current;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (const QRegularExpressionMatch l = layout.match(line); l.hasMatch()) current = l.captured(1);
+        const QRegularExpressionMatch z = zone.match(line);
+        if (!z.hasMatch()) continue;
+        const QRegularExpressionMatch t = tag.match(z.captured(1));
+        if (!t.hasMatch() || t.captured(1).isEmpty()) continue;
+        out << TapZone{current, t.captured(1).replace(QLatin1String("''"), QLatin1String("'")),
+                       QRectF(z.captured(2).toDouble(), z.captured(3).toDouble(), z.captured(4).toDouble(),
+                              z.captured(5).toDouble())};
+    }
+    return out;
+}
+
+namespace {
+
+// The text of every *.form file of folder, in name order.
+QStringList FormTexts(const QString& folder) {
     const QDir dir(folder);
     if (!dir.exists()) throw std::runtime_error("no such form folder: " + folder.toStdString());
-    QStringList out;
+    QStringList texts;
     for (const QString& entry : dir.entryList({QStringLiteral("*.form")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(entry));
         if (!f.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read " + f.fileName().toStdString());
-        for (const QString& n : PictureFilesInFormText(QString::fromUtf8(f.readAll())))
-            if (!out.contains(n)) out << n;
+        texts << QString::fromUtf8(f.readAll());
     }
+    return texts;
+}
+
+}  // namespace
+
+QStringList PictureFilesInForms(const QString& folder) {
+    QStringList out;
+    for (const QString& text : FormTexts(folder))
+        for (const QString& n : PictureFilesInFormText(text))
+            if (!out.contains(n)) out << n;
+    return out;
+}
+
+QList<TapZone> TapZonesInForms(const QString& folder) {
+    QList<TapZone> out;
+    for (const QString& text : FormTexts(folder)) out << TapZonesInFormText(text);
     return out;
 }

@@ -1,5 +1,9 @@
 #pragma once
-// The picture files that the form files store in the form (`Bitmap.File`, `Fill.Bitmap.File`).
+// What the form files tell about content: the picture files they store in the form
+// (`Bitmap.File`, `Fill.Bitmap.File`, the style book's item pictures) and where each tap zone
+// stands in its location.
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -10,3 +14,15 @@ QStringList PictureFilesInForms(const QString& folder);
 
 // The same for one file's text (tests and the folder reader).
 QStringList PictureFilesInFormText(const QString& text);
+
+// A tap zone: the one-line object that gives both `Bounds` and `TagString`, in the location
+// layout declared last before it (an object of class TLayout opened on a line of its own).
+struct TapZone {
+    QString Layout;
+    QString Name;   // the monster or boss it targets
+    QRectF Bounds;  // in the location's design space
+};
+
+// The zones in file order.
+QList<TapZone> TapZonesInFormText(const QString& text);
+QList<TapZone> TapZonesInForms(const QString& folder);

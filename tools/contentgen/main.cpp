@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QSet>
@@ -68,11 +69,30 @@ double PitchFor(const QString& name) {
     return scale[qHash(name) % (sizeof scale / sizeof scale[0])];
 }
 
-void WriteGameContent(Writer& w) {
+// The zones of the location's layout that target monsters (a boss has a picture of its own).
+QList<QRectF> MonsterZones(const catalog::Location& location, const QList<TapZone>& zones) {
+    const QString layout =
+        location.Layout.isEmpty() ? QFileInfo(location.File).completeBaseName() : location.Layout;
+    QSet<QString> bosses;
+    for (const catalog::Boss& b : catalog::Bosses()) bosses.insert(b.Name);
+    QList<QRectF> out;
+    for (const TapZone& z : zones)
+        if (z.Layout == layout && !bosses.contains(z.Name)) out << z.Bounds;
+    return out;
+}
+
+QRectF BossZone(const catalog::Boss& boss, const QList<TapZone>& zones) {
+    for (const TapZone& z : zones)
+        if (z.Name == boss.Name) return z.Bounds;
+    return {};
+}
+
+void WriteGameContent(Writer& w, const QList<TapZone>& zones) {
     w.Image(QStringLiteral("0.jpg"), pictures::EmptySlot());
     for (int id : catalog::ItemIds()) w.Image(QStringLiteral("%1.jpg").arg(id), pictures::ItemTile(id));
-    for (const catalog::Location& l : catalog::Locations()) w.Image(l.File, pictures::Location(l));
-    for (const catalog::Boss& b : catalog::Bosses()) w.Image(b.File, pictures::Boss(b));
+    for (const catalog::Location& l : catalog::Locations())
+        w.Image(l.File, pictures::Location(l, MonsterZones(l, zones)));
+    for (const catalog::Boss& b : catalog::Bosses()) w.Image(b.File, pictures::Boss(b, BossZone(b, zones)));
     w.Image(QStringLiteral("Fon-point-bar.jpg"), pictures::BarBackground());
     w.Image(QStringLiteral("Experience-bar.jpg"), pictures::Bar(0xFFD4AF37));
     w.Image(QStringLiteral("Health-point-bar.jpg"), pictures::Bar(0xFFB03A2E));
@@ -131,8 +151,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     QStringList formPictures;
+    QList<TapZone> zones;
     try {
         formPictures = PictureFilesInForms(forms);
+        zones = TapZonesInForms(forms);
     } catch (const std::exception& e) {
         Say(QString::fromStdString(e.what()));
         return 1;
@@ -142,7 +164,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Writer w{QDir(out)};
-    WriteGameContent(w);
+    WriteGameContent(w, zones);
     int refused = 0;
     for (const QString& name : formPictures) {
         if (!BareName(name)) {

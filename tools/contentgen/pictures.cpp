@@ -7,6 +7,7 @@
 #include <QRadialGradient>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pictures {
@@ -132,7 +133,39 @@ QImage EmptySlot() {
     return img;
 }
 
-QImage Location(const catalog::Location& location) {
+// A creature standing in box (its tap zone, scaled to the picture): a hunched body, a horned
+// head and glowing eyes, in a colour of its own, outlined so that it shows on the dark ridges.
+void Monster(QPainter& p, const QRectF& box, const QColor& colour) {
+    const qreal k = std::min(box.width() / 100, box.height() / 120);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.center().x() - 50 * k, box.bottom() - 120 * k);
+    p.scale(k, k);
+    const QColor body = colour.darker(260), rim = colour.lighter(120);
+    p.setPen(QPen(rim, 3 / k));
+    p.setBrush(body);
+    QPainterPath shape;
+    shape.moveTo(22, 120);
+    shape.cubicTo(14, 84, 22, 52, 50, 46);
+    shape.cubicTo(78, 52, 86, 84, 78, 120);
+    shape.closeSubpath();
+    p.drawPath(shape);
+    for (int side : {-1, 1}) {
+        QPainterPath horn;
+        horn.moveTo(50 + side * 10, 22);
+        horn.quadTo(50 + side * 26, 14, 50 + side * 24, 0);
+        horn.quadTo(50 + side * 18, 14, 50 + side * 4, 16);
+        p.drawPath(horn);
+    }
+    p.drawEllipse(QPointF(50, 32), 17, 17);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(230, 240, 90));
+    p.drawEllipse(QPointF(43, 31), 3.5, 2.5);
+    p.drawEllipse(QPointF(57, 31), 3.5, 2.5);
+    p.restore();
+}
+
+QImage Location(const catalog::Location& location, const QList<QRectF>& monsters) {
     constexpr int w = 712, h = 464;  // twice the main view's design size
     QImage img = Blank(w, h, false);
     QPainter p(&img);
@@ -157,30 +190,57 @@ QImage Location(const catalog::Location& location) {
         ridge.closeSubpath();
         p.fillPath(ridge, HueColour(location.Hue + 10 * layer, 120, 70 - 22 * layer));
     }
+    for (const QRectF& zone : monsters)
+        Monster(p, QRectF(zone.x() * 2, zone.y() * 2, zone.width() * 2, zone.height() * 2),
+                HueColour(int(qHash(zone.x() * 7 + zone.y())) % 360, 150, 190));
     Vignette(p, img.rect(), 200);
     if (location.Title.isEmpty()) return img;
-    // The name on a dark band in the lower third.
-    const QRectF band(0, h * 0.70, w, 64);
+    // The name at the top centre, the area over the level: the bottom of the view holds the silver
+    // label and the target panel, the top right corner the effect icons, the middle the fight.
+    const qsizetype dash = location.Title.indexOf(QStringLiteral(" — "));
+    const QString area = dash < 0 ? QString() : location.Title.left(dash);
+    const QString level = dash < 0 ? location.Title : location.Title.mid(dash + 3);
+    const QFont areaFont = FittingFont("DejaVu Serif", area, 300, 22, true);
+    const QFont levelFont = FittingFont("DejaVu Serif", level, 300, 28, true);
+    const qreal areaHeight = area.isEmpty() ? 0 : QFontMetricsF(areaFont).height();
+    const qreal levelHeight = QFontMetricsF(levelFont).height();
+    const qreal textWidth = std::max(QFontMetricsF(areaFont).horizontalAdvance(area),
+                                     QFontMetricsF(levelFont).horizontalAdvance(level));
+    const QRectF band(w / 2.0 - textWidth / 2 - 40, 6, textWidth + 80, areaHeight + levelHeight + 8);
     QLinearGradient shade(band.topLeft(), band.topRight());
     shade.setColorAt(0, QColor(0, 0, 0, 0));
-    shade.setColorAt(0.2, QColor(0, 0, 0, 150));
-    shade.setColorAt(0.8, QColor(0, 0, 0, 150));
+    shade.setColorAt(0.25, QColor(0, 0, 0, 150));
+    shade.setColorAt(0.75, QColor(0, 0, 0, 150));
     shade.setColorAt(1, QColor(0, 0, 0, 0));
     p.fillRect(band, shade);
-    const QFont title = FittingFont("DejaVu Serif", location.Title, w - 80, 34, true);
-    OutlinedText(p, band, location.Title, title, kGold, 4);
+    if (!area.isEmpty())
+        OutlinedText(p, QRectF(0, 10, w, areaHeight), area, areaFont, kGoldDim.lighter(130), 4);
+    OutlinedText(p, QRectF(0, 10 + areaHeight, w, levelHeight), level, levelFont, kGold, 4);
     return img;
 }
 
-QImage Boss(const catalog::Boss& boss) {
-    constexpr int w = 160, h = 200;
+QImage Boss(const catalog::Boss& boss, const QRectF& zone) {
+    // The location's size, so that the picture lies over the background as the background lies in
+    // the view; clear but for the boss's figure in its tap zone and its name over the head, where
+    // the slots and the target panel at the bottom of the view leave it free.
+    constexpr int w = 712, h = 464, nameHeight = 30;
+    constexpr qreal scale = 2;  // from the design space
+    const QRectF place = zone.isEmpty() ? QRectF(138, 66, 80, 100) : zone;
+    const QRectF box(place.x() * scale, place.y() * scale + nameHeight, place.width() * scale,
+                     std::max<qreal>(place.height() * scale - nameHeight, 40));
     QImage img = Blank(w, h, true);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient aura(QPointF(w / 2.0, 80), 80);
+    // The figure is drawn for a 160 x 170 box, fitted into the zone under the name and standing on
+    // its bottom.
+    const qreal k = std::min(box.width() / 160, box.height() / 170);
+    p.save();
+    p.translate(box.center().x() - 80 * k, box.bottom() - 170 * k);
+    p.scale(k, k);
+    QRadialGradient aura(QPointF(80, 80), 80);
     aura.setColorAt(0, QColor(176, 58, 46, 150));
     aura.setColorAt(1, QColor(176, 58, 46, 0));
-    p.fillRect(img.rect(), aura);
+    p.fillRect(QRectF(0, 0, 160, 170), aura);
     // A hooded figure: a robe, a head and two glowing eyes.
     QPainterPath robe;
     robe.moveTo(30, 170);
@@ -188,7 +248,7 @@ QImage Boss(const catalog::Boss& boss) {
     robe.cubicTo(110, 80, 120, 110, 130, 170);
     robe.closeSubpath();
     p.fillPath(robe, QColor(20, 14, 12));
-    p.setPen(QPen(kGoldDim, 2));
+    p.setPen(QPen(kGoldDim, 3 / k));
     p.drawPath(robe);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 14, 12));
@@ -196,8 +256,14 @@ QImage Boss(const catalog::Boss& boss) {
     p.setBrush(QColor(255, 90, 40));
     p.drawEllipse(QPointF(72, 58), 4, 3);
     p.drawEllipse(QPointF(88, 58), 4, 3);
-    const QFont font = FittingFont("DejaVu Serif", boss.Name, w - 8, 17, true);
-    OutlinedText(p, QRectF(0, 170, w, 28), boss.Name, font, kGold, 3);
+    p.restore();
+    // The name at a size that reads in the view, kept inside the picture.
+    const QFont font = FittingFont("DejaVu Serif", boss.Name, 260, 24, true);
+    const qreal nameWidth = QFontMetricsF(font).horizontalAdvance(boss.Name) + 12;
+    const qreal x = std::clamp(box.center().x() - nameWidth / 2, 0.0, w - nameWidth);
+    const qreal head = box.bottom() - 170 * k + 30 * k;  // the top of the hood
+    OutlinedText(p, QRectF(x, std::max<qreal>(0, head - nameHeight), nameWidth, nameHeight), boss.Name, font,
+                 kGold, 4);
     return img;
 }
 
@@ -266,11 +332,13 @@ QImage Mark(bool yes) {
     return img;
 }
 
+// The word in the picture's top band: the pop-up starts 30 to 50 above the target panel and rises
+// 70 more, so only its top clears the panel and the silver label above it.
 QImage Popup(const QString& word, QRgb colour) {
     QImage img = Blank(100, 100, true);
     QPainter p(&img);
-    const QFont font = FittingFont("DejaVu Sans", word, 94, 30, true);
-    OutlinedText(p, QRectF(img.rect()), word, font, QColor(colour), 5);
+    const QFont font = FittingFont("DejaVu Sans", word, 94, 24, true);
+    OutlinedText(p, QRectF(0, 2, 100, 28), word, font, QColor(colour), 5);
     return img;
 }
 
@@ -374,7 +442,7 @@ QImage Emblem(int w, int h) {
 // At the main view's own size: it is loaded with the form, and a larger picture only costs start-up time.
 QImage Backdrop(const QString& name) {
     const catalog::Location scene{name, QString(), int(qHash(name) % 60)};
-    QImage img = Location(scene).scaled(356, 232, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage img = Location(scene, {}).scaled(356, 232, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&img);
     p.fillRect(img.rect(), QColor(0, 0, 0, 110));
     return img;
@@ -411,13 +479,101 @@ QImage ButtonIcon(const QString& name) {
     return img;
 }
 
+// A class emblem of the players lists ("ClassKnight.png", ...): a medal in the class's colour with
+// its weapon or mark, drawn bold so that it reads at the list's 26-point rows.
+QImage ClassIcon(const QString& name) {
+    const QString n = name.toLower();
+    enum Kind { Admin, Knight, Assassin, Ranger, Summoner, Mage, Other };
+    const struct {
+        const char* Key;
+        Kind What;
+        QColor Colour;
+    } classes[] = {
+        {"admin", Admin, kGold},
+        {"knight", Knight, QColor(150, 160, 175)},
+        {"assasin", Assassin, QColor(176, 58, 46)},
+        {"ranger", Ranger, QColor(90, 160, 70)},
+        {"summoner", Summoner, QColor(150, 90, 190)},
+        {"mage", Mage, QColor(70, 130, 210)},
+    };
+    Kind kind = Other;
+    QColor colour = kGoldDim;
+    for (const auto& c : classes)
+        if (n.contains(QLatin1String(c.Key))) kind = c.What, colour = c.Colour;
+    QImage img = Blank(64, 64, true);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient plate(QPointF(26, 24), 40);
+    plate.setColorAt(0, colour.darker(220));
+    plate.setColorAt(1, colour.darker(420));
+    p.setBrush(plate);
+    p.setPen(QPen(colour, 4));
+    p.drawEllipse(QRectF(3, 3, 58, 58));
+    const QColor ink = colour.lighter(150);
+    p.setPen(QPen(ink, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (kind) {
+        case Admin:  // a crown
+            p.setBrush(ink);
+            p.drawPolygon(QPolygonF({QPointF(16, 42), QPointF(14, 22), QPointF(24, 32), QPointF(32, 18),
+                                     QPointF(40, 32), QPointF(50, 22), QPointF(48, 42)}));
+            break;
+        case Knight:  // a sword, point up, with its guard
+            p.drawLine(QPointF(32, 14), QPointF(32, 44));
+            p.drawLine(QPointF(22, 38), QPointF(42, 38));
+            p.drawLine(QPointF(32, 44), QPointF(32, 50));
+            break;
+        case Assassin:  // two crossed daggers
+            p.drawLine(QPointF(19, 19), QPointF(45, 45));
+            p.drawLine(QPointF(45, 19), QPointF(19, 45));
+            break;
+        case Ranger:  // a bow and its arrow
+            p.drawArc(QRectF(14, 14, 30, 36), 270 * 16, 180 * 16);
+            p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(29, 14), QPointF(29, 50));
+            p.drawLine(QPointF(20, 32), QPointF(50, 32));
+            break;
+        case Summoner:  // a rising flame
+            p.setBrush(ink);
+            p.setPen(Qt::NoPen);
+            {
+                QPainterPath flame;
+                flame.moveTo(32, 12);
+                flame.cubicTo(46, 28, 46, 50, 32, 52);
+                flame.cubicTo(18, 50, 18, 34, 28, 26);
+                flame.cubicTo(28, 34, 32, 36, 34, 32);
+                flame.cubicTo(36, 26, 34, 18, 32, 12);
+                p.drawPath(flame);
+            }
+            break;
+        case Mage:  // a star
+            p.setBrush(ink);
+            p.setPen(Qt::NoPen);
+            {
+                QPolygonF star;
+                for (int i = 0; i < 10; ++i) {
+                    const double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? 8 : 20;
+                    star << QPointF(32 + r * std::cos(a), 33 + r * std::sin(a));
+                }
+                p.drawPolygon(star);
+            }
+            break;
+        case Other:
+            p.drawEllipse(QPointF(32, 32), 8, 8);
+            break;
+    }
+    return img;
+}
+
 }  // namespace
 
 QImage FormPicture(const QString& name) {
-    // The name is all there is to go by: tiles repeat, buttons get an icon, title art and the
-    // loading screen carry the emblem, anything else is a dim backdrop.
+    // The name is all there is to go by: tiles repeat, class pictures get the class's emblem,
+    // buttons an icon, title art and the loading screen carry the emblem, anything else is a dim
+    // backdrop.
     const QString n = name.toLower();
     if (n.contains(QLatin1String("tile"))) return Tile(name);
+    if (n.startsWith(QLatin1String("class"))) return ClassIcon(name);
     if (n.contains(QLatin1String("button")) || n.contains(QLatin1String("icon"))) return ButtonIcon(name);
     if (n.contains(QLatin1String("load"))) return Emblem(356, 599);  // the window's size
     if (n.contains(QLatin1String("art")) || n.contains(QLatin1String("logo"))) return Emblem(480, 300);

@@ -3,14 +3,18 @@
 #include "tools/contentgen/catalog.h"
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QString>
 
 namespace pictures {
 
 QImage ItemTile(int id);  // "<id>.jpg": a tile with the item id
 QImage EmptySlot();       // "0.jpg"
-QImage Location(const catalog::Location& location);
-QImage Boss(const catalog::Boss& boss);
+// Twice the design space; a creature stands in each monster zone (design space).
+QImage Location(const catalog::Location& location, const QList<QRectF>& monsters);
+// Over the whole location, the figure in its tap zone (design space; empty: the middle).
+QImage Boss(const catalog::Boss& boss, const QRectF& zone);
 QImage BarBackground();                          // "Fon-point-bar.jpg"
 QImage Bar(QRgb colour);                         // the experience, health and mana bars
 QImage TargetPlate();                            // "Target.jpg"

@@ -1,7 +1,8 @@
 // shoot: creates the main form offscreen, runs the steps of the command line on it (components
 // shown, actions run, server messages handed) and writes the form's picture. The form's timers are
 // stopped before any event is served, so the start-up tick never runs; the screens that start-up
-// hides are hidden here instead, and the status refresh runs only when asked.
+// hides are hidden here instead, and the status refresh runs only as a step. The animations run
+// on a clock that only the steps move, so a picture never depends on how fast the machine is.
 #include "form/form1.h"
 #include "platform/credentials.h"
 #include "platform/exceptions.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -237,23 +239,33 @@ void ServeEvents() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-// Ends every running animation at its end, as if its time had passed; a loop never ends and is
-// left as it is.
-void FinishAnimations() {
-    ForEachComponent(Application, [](TComponent* c) {
+QSet<TFloatAnimation*> RunningAnimations() {
+    QSet<TFloatAnimation*> running;
+    ForEachComponent(Application, [&](TComponent* c) {
         auto* animation = dynamic_cast<TFloatAnimation*>(c);
-        if (animation && animation->Running() && !animation->Loop()) animation->Stop();
+        if (animation && animation->Running()) running.insert(animation);
     });
+    return running;
 }
 
 // The status refresh as its timer runs it; a few rounds, since one round lays out from sizes the
-// round before set, and the bars' slides are ended each time.
+// round before set. The slides a round starts (the bars') end at their end, as if their time had
+// passed; a loop never ends, and the animations of the steps (hit pop-ups) stay where they are.
 void RefreshStatus() {
     for (int round = 0; round < 3; ++round) {
+        const QSet<TFloatAnimation*> before = RunningAnimations();
         Guarded([] { Form1->Timer2Timer(nullptr); });
-        FinishAnimations();
+        for (TFloatAnimation* animation : RunningAnimations())
+            if (!before.contains(animation) && !animation->Loop()) animation->Stop();
         ServeEvents();
     }
+}
+
+// Lets that much animation time pass on the shot's clock; an error in an animation's handler is
+// reported as the ticker reports it.
+void AdvanceAnimations(const QString& ms) {
+    AnimationTicker::Advance(ms.toInt());
+    ServeEvents();
 }
 
 bool RunStep(const ShootStep& step, const QString& dataFolder) {
@@ -282,6 +294,12 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
             Guarded([&] { Form1->HandleServerMessage(payload); });
             return true;
         }
+        case Kind::AnimateMs:
+            AdvanceAnimations(step.Name);
+            return true;
+        case Kind::Refresh:
+            RefreshStatus();
+            return true;
     }
     return false;
 }
@@ -290,10 +308,12 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
 // measured as shown) and scrolls (the content's extent).
 bool NeedsLayout(const ShootStep& step) {
     using Kind = ShootStep::Kind;
-    return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo;
+    return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo ||
+           step.What == Kind::Refresh;
 }
 
 int Shoot(const ShootOptions& o, const QString& dataFolder) {
+    AnimationTicker::SetManualClock(true);
     int reported = 0;
     Application->OnException = [&](const QString& text) {
         ++reported;
@@ -333,7 +353,6 @@ int Shoot(const ShootOptions& o, const QString& dataFolder) {
         ServeEvents();
     else
         show();
-    if (o.Refresh) RefreshStatus();
     if (!o.Open.isEmpty()) {
         if (!OpenDrawer(o.Open)) return 1;
         ServeEvents();

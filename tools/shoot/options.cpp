@@ -3,14 +3,14 @@
 #include <QRegularExpression>
 
 const char* const kShootUsage =
-    "usage: shoot --out FILE.png [--size WxH] [--data DIR] [STEP...] [--refresh] [--open DRAWER]\n"
+    "usage: shoot --out FILE.png [--size WxH] [--data DIR] [STEP...] [--open DRAWER]\n"
     "  --out   the PNG to write\n"
     "  --size  client size of the form, e.g. 356x599 (default: the form's own)\n"
     "  --data  content folder to read (default: a private empty folder); the shot writes into\n"
     "          a private folder of links to its files, so the folder stays as it is\n"
     "The steps run in the order given, after the start-up state (LoadScreen, MainMenu and Login\n"
-    "hidden); the form is shown and laid out before the first message or scroll, else after\n"
-    "the last step:\n"
+    "hidden); the form is shown and laid out before the first message, scroll or refresh, else\n"
+    "after the last step:\n"
     "  --show NAME...        makes components visible, with their ancestors\n"
     "  --hide NAME...        hides controls\n"
     "  --load IMAGE=FILE...  loads a picture file (a relative one from the content folder) into\n"
@@ -27,12 +27,20 @@ const char* const kShootUsage =
     "                        handler; the value is taken as it is, \"--\" included\n"
     "  --message-file FILE   the same with the payload read from a UTF-8 file (one line end at\n"
     "                        its end dropped), e.g. a game start from gameserver --print-stats\n"
+    "  --refresh             runs the status refresh a few times, as its timer would, the bars'\n"
+    "                        slides it starts ended at their end, so that bars, texts and the\n"
+    "                        main view show their laid out state; give it again after a screen\n"
+    "                        switch, and before hits, whose pop-ups start at the target panel\n"
+    "                        as the refresh placed it\n"
+    "  --animate-ms N        lets N ms (0 to 60000) of animation time pass: the running\n"
+    "                        animations move on as their ticker would move them and end when\n"
+    "                        their time is up (a hit pop-up rises and fades in 400 ms)\n"
     "  Not for the messages that open an input query (ENTERCOUNT, CHANGENICK, CHANGECLASS): the\n"
     "  query is modal and would hold the shot.\n"
+    "Animations move only through --animate-ms: a shot's clock stands still, so the same\n"
+    "command line gives the same picture (the game's random pop-up offsets aside).\n"
     "Then:\n"
-    "  --refresh  runs the status refresh a few times, every running animation ended at its\n"
-    "             end, so that bars, texts and the main view show their laid out state\n"
-    "  --open     a side drawer (LeftMenu or RightMenu) to enable and open\n"
+    "  --open  a side drawer (LeftMenu or RightMenu) to enable and open\n"
     "Drawers slide at once; sounds are not played; the credential store refuses every call.\n";
 
 namespace {
@@ -49,6 +57,14 @@ QSize ParseSize(const QString& text) {
     if (w < 1 || h < 1 || w > 10000 || h > 10000)
         Fail(QStringLiteral("--size %1: each side from 1 to 10000").arg(text));
     return {w, h};
+}
+
+// The milliseconds of --animate-ms, kept as their decimal text.
+QString ParseMilliseconds(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,5}$"));
+    if (!re.match(text).hasMatch() || text.toInt() > 60000)
+        Fail(QStringLiteral("--animate-ms wants milliseconds from 0 to 60000, got '%1'").arg(text));
+    return QString::number(text.toInt());
 }
 
 // "NAME=VALUE" of --load and --edit; the value of --edit may be empty.
@@ -104,10 +120,12 @@ ShootOptions ParseShootOptions(const QStringList& args) {
             // A payload may begin with "--" or hold spaces: the next argument, whatever it is.
             if (i + 1 >= args.size()) Fail(QStringLiteral("--message needs a value"));
             o.Steps << ShootStep{ShootStep::Kind::Message, args[++i], {}};
+        } else if (a == QLatin1String("--animate-ms")) {
+            o.Steps << ShootStep{ShootStep::Kind::AnimateMs, ParseMilliseconds(value()), {}};
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.Help = true;
         } else if (a == QLatin1String("--refresh")) {
-            o.Refresh = true;
+            o.Steps << ShootStep{ShootStep::Kind::Refresh, {}, {}};
         } else if (a == QLatin1String("--out")) {
             o.Out = value();
         } else if (a == QLatin1String("--size")) {

@@ -8,9 +8,21 @@
 
 // One thing done to the form before the picture, in the order the command line gives.
 struct ShootStep {
-    enum class Kind { Show, Hide, Load, Action, Menu, Edit, ScrollTo, Message, MessageFile };
+    enum class Kind {
+        Show,
+        Hide,
+        Load,
+        Action,
+        Menu,
+        Edit,
+        ScrollTo,
+        Message,
+        MessageFile,
+        AnimateMs,
+        Refresh
+    };
     Kind What;
-    QString Name;   // the component, action, panel, edit, payload or payload file
+    QString Name;   // the component, action, panel, edit, payload, payload file or milliseconds
     QString Value;  // Load: the picture file; Edit: the text
 };
 
@@ -20,7 +32,6 @@ struct ShootOptions {
     QString Open;              // a side drawer to open; empty: none
     QSize Size;                // client size; invalid: the form's own
     QString DataDir;           // the content folder to use; empty: a private empty one
-    bool Refresh = false;      // run the status refresh after the steps
     bool Help = false;
 };
 
