@@ -16,9 +16,8 @@
 #include "ui/switch.h"
 #include "ui/text.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -26,8 +25,9 @@ bool NoAnimation() {
     return Form1->Switch4->IsChecked();
 }
 
+// The generator the start-up tick seeds once.
 int Random(int below) {
-    return QRandomGenerator::global()->bounded(below);
+    return std::rand() % below;
 }
 
 // One kind of hit: its sound (followed by a random digit below Digits when there are several) and
