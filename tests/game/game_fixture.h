@@ -84,6 +84,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(Form1, form);
         ResetGameState();
+        Net::Pump = TPumpState();  // no token or key of an earlier test's connection
         Reported.clear();
         ActionsRun.clear();
         Opened.clear();
