@@ -11,11 +11,3 @@ void HandleUpdateSlot(const QString&) {}
 void HandleGiveDrop(const QString&) {}
 void HandleEnchant(const QString&) {}
 void HandleGiveItem(const QString&) {}
-void HandleTradeStart(const QString&) {}
-void HandleRemoveFromTrade(const QString&) {}
-void HandleAddToTrade(const QString&) {}
-void HandleAcceptTrade(const QString&) {}
-void HandleDeclineTrade(const QString&) {}
-void HandleAddSilverToTrade(const QString&) {}
-void HandleSendTrade(const QString&) {}
-void HandleExitTrade(const QString&) {}
