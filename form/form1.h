@@ -88,6 +88,13 @@ public:
     // The bag over the current area.
     void GoToInventoryExecute(TObject* Sender);
 
+    // The trade window: leave, accept, the own silver offer, a tap on own cell 1..12 (its
+    // picture or its label).
+    void Button98Click(TObject* Sender);
+    void Button99Click(TObject* Sender);
+    void Edit4Typing(TObject* Sender);
+    void OwnTradeCellClick(int cell);
+
     // The status refresh: music restart, chat tab counters, dimmer and, on the main screen, the
     // main view's size, the status texts and bars, then ArrangeMainView.
     void Timer2Timer(TObject* Sender);

@@ -187,11 +187,3 @@ void HandleGiveItem(const QString& payload) {
     if (v && IsSlot(v->Slot)) ReceiveItem(*v, false);
 }
 
-void HandleTradeStart(const QString&) {}
-void HandleRemoveFromTrade(const QString&) {}
-void HandleAddToTrade(const QString&) {}
-void HandleAcceptTrade(const QString&) {}
-void HandleDeclineTrade(const QString&) {}
-void HandleAddSilverToTrade(const QString&) {}
-void HandleSendTrade(const QString&) {}
-void HandleExitTrade(const QString&) {}

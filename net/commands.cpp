@@ -59,6 +59,18 @@ QString ExitTrade() {
 QString TradeStart(const QString& nick) {
     return Join(u"TradeStart", {nick});
 }
+QString AcceptTrade() {
+    return Join(u"AcceptTrade");
+}
+QString AddSilverToTrade(int64_t amount) {
+    return Join(u"AddSilverToTrade", {QString::number(amount)});
+}
+QString RemoveFromTrade(int cell) {
+    return Join(u"RemoveFromTrade", {QString::number(cell)});
+}
+QString AddToTrade(int slot, int cell, int64_t count) {
+    return Join(u"AddToTrade", {QString::number(slot), QString::number(cell), QString::number(count)});
+}
 QString EnterToGroup(const QString& inviter) {
     return Join(u"EnterToGroup", {inviter});
 }

@@ -52,6 +52,12 @@ QString Target(const QString& name, TTargetKind kind);
 
 QString ExitTrade();
 QString TradeStart(const QString& nick);
+QString AcceptTrade();
+// The own silver offer; the whole sum each time, not a change.
+QString AddSilverToTrade(int64_t amount);
+// cell: an own trade cell 1..12.
+QString RemoveFromTrade(int cell);
+QString AddToTrade(int slot, int cell, int64_t count);
 QString EnterToGroup(const QString& inviter);
 QString GetQuestDescription(const QString& quest);
 // The answer to the server's count prompt: its own prefix, then "ENTERCOUNT|".

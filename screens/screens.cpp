@@ -9,4 +9,5 @@ void BindScreens(TForm1& form) {
     BindTravelScreens(form);
     BindMenuScreens(form);
     BindTargetZones(form);
+    BindTradeScreen(form);
 }

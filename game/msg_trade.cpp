@@ -1,0 +1,108 @@
+// A trade between two players: the offer, the window's opening and closing, the items and silver
+// each side puts in, and the two accept marks. The server fills the window; the player's own
+// nick tells the sides apart.
+#include "form/form1.h"
+#include "game/chat.h"
+#include "game/fields.h"
+#include "game/messages.h"
+#include "game/notice.h"
+#include "game/state.h"
+#include "game/trade.h"
+#include "platform/documents.h"
+#include "ui/edit.h"
+#include "ui/image.h"
+#include "ui/memo.h"
+#include "ui/shapes.h"
+#include "ui/switch.h"
+#include "ui/text.h"
+
+namespace {
+
+void LoadPicture(TImage* image, const QString& file) {
+    image->LoadFromFile(Documents::PathOf(file));
+}
+
+const std::array<TTradeCell, kTradeCells>& Side(bool own) {
+    return own ? OwnTradeCells : PartnerTradeCells;
+}
+
+// An empty own cell invites a tap; an empty partner cell shows nothing.
+void EmptyCell(const TTradeCell& cell, bool own) {
+    TImage* picture = Form1->*cell.Picture;
+    LoadPicture(picture, QStringLiteral("0.jpg"));
+    picture->SetHint(QString());
+    (Form1->*cell.Label)->SetText(own ? QStringLiteral("+") : QString());
+}
+
+void ShowMarks(const QString& partner, const QString& own) {
+    LoadPicture(Form1->Image190, partner);
+    LoadPicture(Form1->Image191, own);
+}
+
+const QString kYes = QStringLiteral("Yes.png");
+const QString kNo = QStringLiteral("No.png");
+
+}  // namespace
+
+void HandleSendTrade(const QString& payload) {
+    TFieldReader fields(payload);
+    const QString nick = fields.Text();
+    if (Form1->Switch3->IsChecked())
+        AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Вам предлагали обмен. *"));
+    else
+        AskTradeOffer(nick);
+}
+
+void HandleTradeStart(const QString& payload) {
+    TFieldReader fields(payload);
+    const QString nick1 = fields.Text();
+    const QString nick2 = fields.Text();
+    const QString partner = IsOwnNick(nick1) ? nick2 : nick1;
+    TForm1& f = *Form1;
+    f.Text18->SetText(QStringLiteral("Вы получаете от ") + partner);
+    f.Text22->SetText(QStringLiteral("Вы отдаете ") + partner);
+    DropTradePick();
+    f.Trade->SetVisible(true);
+    for (bool own : {false, true})
+        for (const TTradeCell& cell : Side(own)) EmptyCell(cell, own);
+    ShowMarks(kNo, kNo);
+    f.Edit3->SetText(QStringLiteral("0"));
+    f.Edit4->SetText(QStringLiteral("0"));
+}
+
+void HandleAddToTrade(const QString& payload) {
+    const TTradeItem item = DecodeAddToTrade(payload);
+    if (item.Cell == 0) return;
+    const TTradeCell& cell = Side(IsOwnNick(item.Nick))[item.Cell - 1];
+    TImage* picture = Form1->*cell.Picture;
+    LoadPicture(picture, QString::number(item.Id) + QStringLiteral(".jpg"));
+    picture->SetHint(item.Hint);
+    (Form1->*cell.Label)->SetText(TradeCellLabel(item.Count, item.Enchant));
+}
+
+void HandleRemoveFromTrade(const QString& payload) {
+    TFieldReader fields(payload);
+    const bool own = IsOwnNick(fields.Text());
+    if (const int c = TradeCellOfText(fields.Text())) EmptyCell(Side(own)[c - 1], own);
+}
+
+void HandleAcceptTrade(const QString& payload) {
+    TFieldReader fields(payload);
+    LoadPicture(IsOwnNick(fields.Text()) ? Form1->Image191 : Form1->Image190, kYes);
+}
+
+void HandleDeclineTrade(const QString&) {
+    ShowMarks(kNo, kNo);
+}
+
+void HandleAddSilverToTrade(const QString& payload) {
+    TFieldReader fields(payload);
+    Form1->Edit3->SetText(fields.Text());
+}
+
+// The cells keep their contents until the next opening; a cell still waiting for an item is
+// given up, so that the next slot tap is an ordinary one.
+void HandleExitTrade(const QString&) {
+    Form1->Trade->SetVisible(false);
+    DropTradePick();
+}
