@@ -7,6 +7,7 @@
 #include "game/chat.h"
 #include "game/effects.h"
 #include "game/fields.h"
+#include "game/mainview.h"
 #include "game/messages.h"
 #include "game/savedlogin.h"
 #include "game/slots.h"
@@ -56,22 +57,6 @@ void LoadStatusPictures(TForm1& f) {
     LoadPicture(f.Image188, ShopPictureFile);
 }
 
-// The overlays of the main view in its corners and bottom centre, before the first refresh.
-void PlaceOverlays(TForm1& f) {
-    const float w = f.ActionView->Width(), h = f.ActionView->Height();
-    const float m = f.Rectangle4->Margins().Top;
-    f.BuffPanel->SetPosition({w - f.BuffPanel->Width(), 0});
-    f.LeftMenuButton->SetPosition({0, h - m - f.Q->Height() - f.LeftMenuButton->Height() - 25});
-    f.RightMenuButton->SetPosition(
-        {w - f.RightMenuButton->Width(), h - m - f.F8->Height() - f.RightMenuButton->Height() - 25});
-    f.Q->SetPosition({0, h - m - f.Q->Height()});
-    f.F8->SetPosition({w - f.F8->Width(), h - m - f.F8->Height()});
-    const float monster = f.MonsterPanel->Visible() ? f.MonsterPanel->Height() : 0;
-    f.Text19->SetPosition({w / 2 - f.Text19->Width() / 2, h - m - f.Text19->Height() - monster});
-    f.UsePanel->SetX(w / 2 - f.UsePanel->Width() / 2);
-    f.MonsterPanel->SetPosition({w / 2 - f.MonsterPanel->Width() / 2, h - m - f.MonsterPanel->Height()});
-}
-
 TFloatAnimation* MakeAnimation(TImage* image, const QString& property) {
     auto* animation = new TFloatAnimation(image);
     animation->SetParent(image);
@@ -106,16 +91,6 @@ void MakeTemplates(TForm1& f) {
         record->Image = image;
         LoadPicture(image, QString::fromLatin1(file));
     }
-}
-
-// The chat sits under the main view only when the window is higher than wide.
-void FitActionView(TForm1& f) {
-    const int fw = f.ClientWidth(), fh = f.ClientHeight();
-    f.Chat->SetVisible(fw <= fh);
-    const float chat = f.Chat->Visible() ? f.Chat->Height() : 0;
-    f.ActionView->SetWidth(float(fw));
-    f.ActionView->SetY(0);
-    f.ActionView->SetHeight(fh - f.Stats->Height() - chat - f.UsePanel->Height());
 }
 
 // Pictures in layouts fill their place keeping their proportions; the listed ones keep their own
@@ -189,13 +164,16 @@ void HandleGameStart(const QString& payload) {
     LoadStatusPictures(f);
     BindSlotPictures();
     ClearEffects();
-    PlaceOverlays(f);
+    // The overlays in their corners and bottom centre, before the first refresh.
+    PlaceEdgeControls(f);
+    PlaceCornerHeights(f);
+    PlaceBottomCentre(f);
     f.Splitter1->SetAutoCapture(true);
     MakeHitPopups(f);
     MakeTemplates(f);
     f.MonsterPanel->BringToFront();
     f.Text19->BringToFront();
-    FitActionView(f);
+    FitMainView(f, false);
     FitLayoutPictures(f);
 
     TFieldReader fields(payload);

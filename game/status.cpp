@@ -1,6 +1,7 @@
 // The status refresh: every 100 ms the screen is brought in step with the game state. Server
 // messages only change the state; the texts, bars and the main view's layout follow here.
 #include "form/form1.h"
+#include "game/mainview.h"
 #include "game/state.h"
 #include "game/statustext.h"
 #include "ui/animation.h"
@@ -65,26 +66,15 @@ void ShowQuestButtons(TForm1& f) {
     f.Button96->SetVisible(quest);
 }
 
-// The chat sits under the main view only when the window is higher than wide (a square counts as
-// high); a window turned since the game start gets the chat to match.
-void FitMainView(TForm1& f, int fw, int fh) {
-    const bool portrait = fw <= fh;
-    f.Chat->SetVisible(portrait);
-    float height = fh - f.Stats->Height() - f.UsePanel->Height();
-    if (portrait) height -= f.Chat->Height() + f.Splitter1->Height();
-    f.ActionView->SetWidth(float(fw));
-    f.ActionView->SetY(0);
-    f.ActionView->SetHeight(height);
-}
-
 // A maximum of 0 leaves the text as it is; a value of 0 shows as "0 / max".
 void ShowValue(TText* text, int64_t value, int64_t maximum) {
     if (maximum != 0)
         text->SetText(QString::number(value) + QStringLiteral(" / ") + QString::number(maximum));
 }
 
-// The bar slides to its fill through its animation, or jumps there with animations off. An
-// animation already heading for the target from the bar's width is left running.
+// The bar slides to its fill through its animation, or jumps there with animations off. The slide
+// starts again from where the bar is on every pass, until the bar rests at the slide's start and
+// the target stays the slide's end.
 void MoveBar(TImage* bar, TFloatAnimation* slide, int64_t value, int64_t maximum, int fw, bool jump) {
     if (maximum == 0) return;
     const float target = BarWidth(value, maximum, fw);
@@ -116,7 +106,7 @@ void TForm1::Timer2Timer(TObject*) {
     Text57->SetText(QString::number(Hero.Shop));
     ShowQuestButtons(*this);
     const int fw = ClientWidth(), fh = ClientHeight();
-    FitMainView(*this, fw, fh);
+    FitMainView(*this, true);
     Panel39->SetEnabled(!PvPActive);
 
     if (Hero.ExpNeed != 0) Text1->SetText(LevelText(Hero.Lvl, Hero.Exp, Hero.ExpNeed));
@@ -141,44 +131,29 @@ void TForm1::ArrangeMainView() {
     Text53->SetText(QStringLiteral("Защита: ") + QString::number(Hero.Def));
     Text54->SetText(QStringLiteral("Рейтинг: ") + QString::number(Hero.Rating));
 
-    const float aw = ActionView->Width(), ah = ActionView->Height();
-    const float m = Rectangle4->Margins().Top;
-    BuffPanel->SetPosition({aw - BuffPanel->Width(), 0});
-    Q->SetX(0);
-    LeftMenuButton->SetX(0);
-    F8->SetX(aw - F8->Width());
-    RightMenuButton->SetX(aw - RightMenuButton->Width());
-
+    PlaceEdgeControls(*this);
     // The quick bar and both single slots in one row when they fit; else the single slots sit in
     // the main view's bottom corners with the menu buttons above them.
+    const float aw = ActionView->Width(), ah = ActionView->Height();
+    TLayout* const floating[] = {LeftMenuButton, RightMenuButton, Q, F8};
     if (aw >= GridPanelLayout1->Width() + F8->Width() + Q->Width()) {
-        for (TControl* c : {static_cast<TControl*>(LeftMenuButton), static_cast<TControl*>(RightMenuButton),
-                            static_cast<TControl*>(Q), static_cast<TControl*>(F8)}) {
+        for (TLayout* c : floating) {
             c->SetParent(UsePanel);
             c->SetY(0);
         }
     } else {
-        LeftMenuButton->SetParent(ActionView);
-        RightMenuButton->SetParent(ActionView);
-        LeftMenuButton->SetY(ah - m - Q->Height() - LeftMenuButton->Height() - 25);
-        RightMenuButton->SetY(ah - m - F8->Height() - RightMenuButton->Height() - 25);
-        Q->SetParent(ActionView);
-        F8->SetParent(ActionView);
-        Q->SetY(ah - m - Q->Height());
-        F8->SetY(ah - m - F8->Height());
+        for (TLayout* c : floating) c->SetParent(ActionView);
+        PlaceCornerHeights(*this);
     }
-    UsePanel->SetX(aw / 2 - UsePanel->Width() / 2);
-    MonsterPanel->SetPosition({aw / 2 - MonsterPanel->Width() / 2, ah - m - MonsterPanel->Height()});
-
-    const bool target = MonsterPanel->Visible();
-    const float monster = target ? MonsterPanel->Height() : 0;
-    Text19->SetText(QStringLiteral("Серебро: ") + MoneyText(Hero.Silver));
-    Text19->SetPosition({aw / 2 - Text19->Width() / 2, ah - m - Text19->Height() - monster});
+    Text19->SetText(QStringLiteral("Серебро: ") + MoneyText(Hero.Silver, CurrencyString));
+    PlaceBottomCentre(*this);
     GlowEffect1->UpdateParentEffects();
 
     // The auction's page buttons above the silver label: centred symmetrically, or with the page
     // number starting at the centre line while the target panel is up.
-    const float bottom = ah - m - Text19->Height() - monster;
+    const bool target = MonsterPanel->Visible();
+    const float m = Rectangle4->Margins().Top;
+    const float bottom = ah - m - Text19->Height() - (target ? MonsterPanel->Height() : 0);
     for (TButton* next : {Button179, Button113}) {
         next->SetY(bottom - next->Height());
         next->SetX(target ? aw / 2 + next->Width() : aw / 2 + next->Width() / 2);
@@ -191,4 +166,40 @@ void TForm1::ArrangeMainView() {
         page->SetY(bottom - page->Height());
         page->SetX(target ? aw / 2 : aw / 2 - page->Width() / 2);
     }
+}
+
+void FitMainView(TForm1& f, bool withSplitter) {
+    const int fw = f.ClientWidth(), fh = f.ClientHeight();
+    const bool portrait = fw <= fh;
+    f.Chat->SetVisible(portrait);
+    float height = fh - f.Stats->Height() - f.UsePanel->Height();
+    if (portrait) height -= f.Chat->Height() + (withSplitter ? f.Splitter1->Height() : 0);
+    f.ActionView->SetWidth(float(fw));
+    f.ActionView->SetY(0);
+    f.ActionView->SetHeight(height);
+}
+
+void PlaceEdgeControls(TForm1& f) {
+    const float aw = f.ActionView->Width();
+    f.BuffPanel->SetPosition({aw - f.BuffPanel->Width(), 0});
+    f.Q->SetX(0);
+    f.LeftMenuButton->SetX(0);
+    f.F8->SetX(aw - f.F8->Width());
+    f.RightMenuButton->SetX(aw - f.RightMenuButton->Width());
+}
+
+void PlaceCornerHeights(TForm1& f) {
+    const float ah = f.ActionView->Height(), m = f.Rectangle4->Margins().Top;
+    f.LeftMenuButton->SetY(ah - m - f.Q->Height() - f.LeftMenuButton->Height() - 25);
+    f.RightMenuButton->SetY(ah - m - f.F8->Height() - f.RightMenuButton->Height() - 25);
+    f.Q->SetY(ah - m - f.Q->Height());
+    f.F8->SetY(ah - m - f.F8->Height());
+}
+
+void PlaceBottomCentre(TForm1& f) {
+    const float aw = f.ActionView->Width(), ah = f.ActionView->Height(), m = f.Rectangle4->Margins().Top;
+    f.UsePanel->SetX(aw / 2 - f.UsePanel->Width() / 2);
+    f.MonsterPanel->SetPosition({aw / 2 - f.MonsterPanel->Width() / 2, ah - m - f.MonsterPanel->Height()});
+    const float monster = f.MonsterPanel->Visible() ? f.MonsterPanel->Height() : 0;
+    f.Text19->SetPosition({aw / 2 - f.Text19->Width() / 2, ah - m - f.Text19->Height() - monster});
 }

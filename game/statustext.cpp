@@ -18,10 +18,14 @@ QString ChatBanLine(int64_t seconds) {
 }
 
 QString LevelText(int64_t level, int64_t exp, int64_t expNeed) {
-    const double percent = double(exp) / double(expNeed) * 100.0;
+    double percent = double(exp) / double(expNeed) * 100.0;
     // Five significant digits, of which at most three after the point.
     const double magnitude = std::fabs(percent);
     const int intDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+    if (intDigits > 5) {
+        const double unit = std::pow(10.0, intDigits - 5);
+        percent = std::round(percent / unit) * unit;
+    }
     const int decimals = std::clamp(5 - intDigits, 0, 3);
     QString text = QString::number(percent, 'f', decimals);
     if (decimals < 3) text += (decimals == 0 ? QStringLiteral(".") : QString()) + QString(3 - decimals, u'0');
@@ -29,10 +33,12 @@ QString LevelText(int64_t level, int64_t exp, int64_t expNeed) {
     return QString::number(level) + QStringLiteral(" / ") + text + u'%';
 }
 
-QString MoneyText(int64_t amount) {
+QString MoneyText(int64_t amount, const QString& currencySymbol) {
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(qlonglong(amount));
+    // An empty symbol would make the locale put in its own.
+    if (currencySymbol.isEmpty()) return locale.toString(qlonglong(amount));
+    return locale.toCurrencyString(qlonglong(amount), currencySymbol);
 }
 
 QString UnreadCaption(const QString& caption, int64_t unread) {
@@ -43,5 +49,5 @@ QString UnreadCaption(const QString& caption, int64_t unread) {
 
 float BarWidth(int64_t value, int64_t maximum, int formWidth) {
     const double target = std::nearbyint(double(value) / double(maximum) * formWidth - 14.0);
-    return float(std::max(0.0, target));
+    return float(std::clamp(target, 0.0, double(std::max(formWidth, 0))));
 }

@@ -10,10 +10,12 @@ QString ChatBanLine(int64_t seconds);
 // "level / percent%": the percent of expNeed reached, three decimals after rounding to five
 // significant digits, the locale's decimal separator. expNeed must not be 0.
 QString LevelText(int64_t level, int64_t exp, int64_t expNeed);
-// A whole amount with the locale's digit grouping and no currency sign.
-QString MoneyText(int64_t amount);
+// A whole amount in the locale's currency format with that symbol: with none (as from the start of
+// play on), the digit grouping alone.
+QString MoneyText(int64_t amount, const QString& currencySymbol);
 // A chat tab's caption with its unread count: none at 0 or less, "(n)" up to 9, "(9+)" above.
 QString UnreadCaption(const QString& caption, int64_t unread);
 // Width of a status bar filled to value of maximum on a window formWidth wide: full spans the
-// window less 14. Halves round to even; never below 0. maximum must not be 0.
+// window less 14. Halves round to even; never below 0 nor wider than the window. maximum must not
+// be 0.
 float BarWidth(int64_t value, int64_t maximum, int formWidth);

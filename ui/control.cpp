@@ -84,9 +84,17 @@ void TControl::SetBoundsInternal(const QRectF& r) {
     SetBounds(float(r.x()), float(r.y()), float(r.width()), float(r.height()));
 }
 
+namespace {
+// A coordinate in whole pixels, held inside what a widget can take: sizes from outside input
+// (a bar's fill) must not wrap the integer.
+int Pixel(double v) {
+    return int(std::lround(std::clamp(v, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX))));
+}
+}  // namespace
+
 void TControl::ApplyGeometry() {
-    int l = int(std::lround(FX)), t = int(std::lround(FY));
-    int r = int(std::lround(FX + FW)), b = int(std::lround(FY + FH));
+    int l = Pixel(FX), t = Pixel(FY);
+    int r = Pixel(double(FX) + FW), b = Pixel(double(FY) + FH);
     int w = std::max(0, r - l), h = std::max(0, b - t);
     if (!FClipChildren) {
         // Grow over the children that stick out to the right or below; the mask keeps the rest

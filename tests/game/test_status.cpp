@@ -52,9 +52,16 @@ TEST(StatusTexts, LevelPercentBarWidthAndCaptions) {
     // Five significant digits at most: past 99.999 the decimals give way.
     EXPECT_EQ(LevelText(9, 123456, 1000), decimal("9 / 12346.000%"));
     EXPECT_EQ(LevelText(9, 12345, 100000), decimal("9 / 12.345%"));
+    EXPECT_EQ(LevelText(9, 1234567, 1000), decimal("9 / 123460.000%"));
+
+    // Money: the locale's grouping; a symbol only while the program's formatting has one.
+    EXPECT_EQ(MoneyText(1234567, QString()), QLocale().toString(qlonglong(1234567)));
+    EXPECT_EQ(MoneyText(-5, QString()), QLocale().toString(qlonglong(-5)));
+    EXPECT_TRUE(MoneyText(1234567, QStringLiteral("₽")).contains(u'₽'));
     EXPECT_EQ(LevelText(1, 1, 8), decimal("1 / 12.500%"));
 
     EXPECT_EQ(BarWidth(200, 200, 400), 386.f);
+    EXPECT_EQ(BarWidth(5368709155, 1000, 400), 400.f);  // never wider than the window
     EXPECT_EQ(BarWidth(100, 200, 400), 186.f);
     EXPECT_EQ(BarWidth(0, 200, 400), 0.f);  // never below empty
     // Halves go to the even neighbour.
