@@ -84,6 +84,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(Form1, form);
         ResetGameState();
+        // A connection keeps the key and token of the one before: each test starts without them.
+        Net::Pump = TPumpState();
         Reported.clear();
         ActionsRun.clear();
         Opened.clear();
