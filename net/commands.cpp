@@ -75,4 +75,44 @@ QString ChangeClass(const QString& slot, const QString& classNumber) {
     return Join(u"ChangeClass", {slot, classNumber});
 }
 
+namespace {
+QString N(int64_t n) {
+    return QString::number(n);
+}
+QString SlotAndCount(QStringView keyword, int slot, std::optional<int64_t> count) {
+    return count ? Join(keyword, {N(slot), N(*count)}) : Join(keyword, {N(slot)});
+}
+}  // namespace
+
+QString UnDres(int slot) {
+    return Join(u"UnDres", {N(slot)});
+}
+QString AddToTrade(int slot, int tradeCell, int64_t count) {
+    return Join(u"AddToTrade", {N(slot), N(tradeCell), N(count)});
+}
+QString Enchant(int sourceSlot, int targetSlot) {
+    return Join(u"Enchant", {N(sourceSlot), N(targetSlot)});
+}
+QString ExchangeItems(int fromSlot, int toSlot) {
+    return Join(u"ExchangeItems", {N(fromSlot), N(toSlot)});
+}
+QString UnHran(int storageSlot) {
+    return Join(u"UnHran", {N(storageSlot)});
+}
+QString InHran(int bagSlot) {
+    return Join(u"InHran", {N(bagSlot)});
+}
+QString UseSlot(int slot) {
+    return Join(u"UseSlot", {N(slot)});
+}
+QString SellNpc(int slot, std::optional<int64_t> count) {
+    return SlotAndCount(u"SellNPC", slot, count);
+}
+QString DeleteItem(int slot, std::optional<int64_t> count) {
+    return SlotAndCount(u"DeleteItem", slot, count);
+}
+QString AddToAuction(int slot, int64_t price, int64_t count) {
+    return Join(u"ADDTOAUCTION", {N(slot), N(price), N(count)});
+}
+
 }  // namespace Commands

@@ -9,4 +9,6 @@ void BindScreens(TForm1& form) {
     BindTravelScreens(form);
     BindMenuScreens(form);
     BindTargetZones(form);
+    BindSlotInput(form);
+    BindSlotDialog(form);
 }
