@@ -87,6 +87,15 @@ public:
 
     // The bag over the current area.
     void GoToInventoryExecute(TObject* Sender);
+    // The inventory shows the worn equipment or, switched on, the character values.
+    void Switch1Switch(TObject* Sender);
+
+    // The slot dialog's buttons: move, sell, delete, put on the auction; the end of a slot wiggle.
+    void Button3Click(TObject* Sender);
+    void Button4Click(TObject* Sender);
+    void Button7Click(TObject* Sender);
+    void Button105Click(TObject* Sender);
+    void FloatAnimation3Finish(TObject* Sender);
 
     // The trade window: leave, accept, the own silver offer, a tap on own cell 1..12 (its
     // picture or its label).

@@ -1,13 +1,45 @@
-// What a slot tap does comes with the slot actions; the handlers already find their slot.
+// Each slot event goes to the handlers bound from above; a long tap or the right button reaches
+// them only after its input event has ended.
 #include "game/taps.h"
 
-#include "game/slots.h"
+#include "platform/tasks.h"
+#include "platform/thread.h"
+#include "ui/control.h"
 
-void TTapClass::SlotOnClick(TObject* Sender) {
-    const int slot = SlotOfControl(Sender);
-    if (slot == 0) return;
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+
+TSlotTapHandlers Handlers;
+
+// The long tap's work opens a dialog: it waits until the input event that asked for it has ended.
+void AfterInputEvent(TObject* sender) {
+    auto* control = dynamic_cast<TControl*>(sender);
+    if (!control) return;
+    QPointer<TControl> target = control;
+    TTask::Run([target] {
+        TThread::Synchronize([target] {
+            if (target && Handlers.LongTap) Handlers.LongTap(target.data());
+        });
+    });
 }
 
-void TTapClass::SlotOnGesture(TObject*, const TGestureEventInfo&, bool&) {}
+}  // namespace
 
-void TTapClass::SlotOnMouseDown(TObject*, TMouseButton, TShiftState, float, float) {}
+void SetSlotTapHandlers(TSlotTapHandlers handlers) {
+    Handlers = std::move(handlers);
+}
+
+void TTapClass::SlotOnClick(TObject* Sender) {
+    if (Handlers.Tap) Handlers.Tap(Sender);
+}
+
+void TTapClass::SlotOnGesture(TObject* Sender, const TGestureEventInfo& EventInfo, bool&) {
+    if (EventInfo.GestureID == gesture::LongTap) AfterInputEvent(Sender);
+}
+
+void TTapClass::SlotOnMouseDown(TObject* Sender, TMouseButton Button, TShiftState, float, float) {
+    if (Button == TMouseButton::Right) AfterInputEvent(Sender);
+}

@@ -4,6 +4,7 @@
 
 #include "form/form1.h"
 #include "game/fields.h"
+#include "game/prompts.h"
 #include "game/state.h"
 #include "net/commands.h"
 #include "net/connection.h"
@@ -61,12 +62,6 @@ void DropTradePick() {
     Form1->Trade->SetAlign(TAlignLayout::Center);
 }
 
-std::optional<int64_t> ReadQuantity(const QString& text) {
-    const int64_t n = StrToInt64Def(text, -1);
-    if (n < 0) return std::nullopt;
-    return n;
-}
-
 void FillPickedTradeCell(int32_t slot) {
     const int32_t cell = TradePickSlot;
     DropTradePick();
@@ -77,13 +72,9 @@ void FillPickedTradeCell(int32_t slot) {
 }
 
 void ShowTradeSlotDialog(int32_t slotN, int32_t tradeSlot) {
-    TDialogService::InputQuery(QStringLiteral("Введите количество предметов:"), {QStringLiteral("Кол-во:")},
-                               {QString()},
-                               [slotN, tradeSlot](TModalResult result, const QStringList& values) {
-                                   if (result != mrOk) return;
-                                   if (const auto n = ReadQuantity(values.value(0)))
-                                       Net::SendCommand(Commands::AddToTrade(slotN, tradeSlot, *n));
-                               });
+    AskQuantity(QStringLiteral("Введите количество предметов:"), [slotN, tradeSlot](int64_t count) {
+        Net::SendCommand(Commands::AddToTrade(slotN, tradeSlot, count));
+    });
 }
 
 TTradeItem DecodeAddToTrade(const QString& payload) {

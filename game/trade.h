@@ -27,10 +27,6 @@ bool IsOwnNick(const QString& nick);
 // No own cell waits for an item any more: the window goes back to the middle.
 void DropTradePick();
 
-// A count or sum the player typed: a whole number (read as StrToInt64 reads it) of at least 0;
-// none for any other text, empty or too long for 64 bits included.
-std::optional<int64_t> ReadQuantity(const QString& text);
-
 // The slot tap while an own cell waits (TradePickSlot >= 0): slot's item goes into that cell, a
 // single item (or none) at once, a stack after the quantity prompt. The pick is dropped first.
 void FillPickedTradeCell(int32_t slot);

@@ -68,9 +68,6 @@ QString AddSilverToTrade(int64_t amount) {
 QString RemoveFromTrade(int cell) {
     return Join(u"RemoveFromTrade", {QString::number(cell)});
 }
-QString AddToTrade(int slot, int cell, int64_t count) {
-    return Join(u"AddToTrade", {QString::number(slot), QString::number(cell), QString::number(count)});
-}
 QString EnterToGroup(const QString& inviter) {
     return Join(u"EnterToGroup", {inviter});
 }
@@ -85,6 +82,46 @@ QString ChangeNick(const QString& slot, const QString& nick) {
 }
 QString ChangeClass(const QString& slot, const QString& classNumber) {
     return Join(u"ChangeClass", {slot, classNumber});
+}
+
+namespace {
+QString N(int64_t n) {
+    return QString::number(n);
+}
+QString SlotAndCount(QStringView keyword, int slot, std::optional<int64_t> count) {
+    return count ? Join(keyword, {N(slot), N(*count)}) : Join(keyword, {N(slot)});
+}
+}  // namespace
+
+QString UnDres(int slot) {
+    return Join(u"UnDres", {N(slot)});
+}
+QString AddToTrade(int slot, int tradeCell, int64_t count) {
+    return Join(u"AddToTrade", {N(slot), N(tradeCell), N(count)});
+}
+QString Enchant(int sourceSlot, int targetSlot) {
+    return Join(u"Enchant", {N(sourceSlot), N(targetSlot)});
+}
+QString ExchangeItems(int fromSlot, int toSlot) {
+    return Join(u"ExchangeItems", {N(fromSlot), N(toSlot)});
+}
+QString UnHran(int storageSlot) {
+    return Join(u"UnHran", {N(storageSlot)});
+}
+QString InHran(int bagSlot) {
+    return Join(u"InHran", {N(bagSlot)});
+}
+QString UseSlot(int slot) {
+    return Join(u"UseSlot", {N(slot)});
+}
+QString SellNpc(int slot, std::optional<int64_t> count) {
+    return SlotAndCount(u"SellNPC", slot, count);
+}
+QString DeleteItem(int slot, std::optional<int64_t> count) {
+    return SlotAndCount(u"DeleteItem", slot, count);
+}
+QString AddToAuction(int slot, int64_t price, int64_t count) {
+    return Join(u"ADDTOAUCTION", {N(slot), N(price), N(count)});
 }
 
 }  // namespace Commands

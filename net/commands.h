@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 namespace Commands {
 
@@ -57,7 +58,6 @@ QString AcceptTrade();
 QString AddSilverToTrade(int64_t amount);
 // cell: an own trade cell 1..12.
 QString RemoveFromTrade(int cell);
-QString AddToTrade(int slot, int cell, int64_t count);
 QString EnterToGroup(const QString& inviter);
 QString GetQuestDescription(const QString& quest);
 // The answer to the server's count prompt: its own prefix, then "ENTERCOUNT|".
@@ -65,5 +65,19 @@ QString EnterCount(const QString& prefix);
 // slot is sent as the server gave it; it has been checked to name a slot holding the item.
 QString ChangeNick(const QString& slot, const QString& nick);
 QString ChangeClass(const QString& slot, const QString& classNumber);
+
+// Item commands of the slots; slots are the server's numbers 1..373, counts and prices whole
+// numbers of at least 0, all written in decimal.
+QString UnDres(int slot);
+QString AddToTrade(int slot, int tradeCell, int64_t count);
+QString Enchant(int sourceSlot, int targetSlot);
+QString ExchangeItems(int fromSlot, int toSlot);
+QString UnHran(int storageSlot);
+QString InHran(int bagSlot);
+QString UseSlot(int slot);
+// A single item goes without a count; a stack with the count chosen.
+QString SellNpc(int slot, std::optional<int64_t> count = std::nullopt);
+QString DeleteItem(int slot, std::optional<int64_t> count = std::nullopt);
+QString AddToAuction(int slot, int64_t price, int64_t count);
 
 }  // namespace Commands

@@ -10,4 +10,6 @@ void BindScreens(TForm1& form) {
     BindMenuScreens(form);
     BindTargetZones(form);
     BindTradeScreen(form);
+    BindSlotInput(form);
+    BindSlotDialog(form);
 }

@@ -2,6 +2,7 @@
 // the server answers. Only the own side takes taps; the partner's cells and silver are read-only.
 #include "game/trade.h"
 #include "form/form1.h"
+#include "game/prompts.h"
 #include "game/state.h"
 #include "net/commands.h"
 #include "net/connection.h"

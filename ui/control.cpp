@@ -536,10 +536,12 @@ void TControl::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
+// The second press of a double click: a control with a double-click handler gets that event in
+// place of the second click; any other control clicks again on the release.
 void TControl::mouseDoubleClickEvent(QMouseEvent* e) {
     if (!FHitTest) return ForwardMouse(e);
     if (e->button() == Qt::LeftButton) {
-        FPressed = true;
+        FPressed = !OnDblClick;
         Fire(OnDblClick, this);
     }
     e->accept();

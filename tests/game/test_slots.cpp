@@ -4,6 +4,7 @@
 #include "game/taps.h"
 #include "platform/documents.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/kept_slot_controls.h"
 #include "ui/gestures.h"
 #include "ui/image.h"
 #include "ui/text.h"
@@ -46,10 +47,10 @@ protected:
         GameTest::SetUpTestSuite();
         WritePicture(QStringLiteral("0.jpg"), kEmptyPicture);
         WritePicture(QStringLiteral("CDEffect.jpg"), kCooldownPicture);
-        Kept.reset();
+        Kept.Forget();
     }
     static void TearDownTestSuite() {
-        Kept.reset();
+        Kept.Forget();
         GameTest::TearDownTestSuite();
     }
 
@@ -57,23 +58,9 @@ protected:
     // state that the fixture resets, as they stay with the form across game starts.
     void StartSlots() {
         BindSlotPictures();
-        if (Kept) {
-            for (int k = 1; k <= kSlotCount; ++k) {
-                const TSlot& from = (*Kept)[k - 1];
-                TSlot& to = Hero.Slot[k];
-                to.CountLabel = from.CountLabel;
-                to.CountLabel2 = from.CountLabel2;
-                to.CDLayout = from.CDLayout;
-                to.CDTime = from.CDTime;
-                to.CDSec = from.CDSec;
-                to.CDEffect = from.CDEffect;
-            }
-        }
+        Kept.HandBack();
         for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(k);
-        if (!Kept) {
-            Kept.emplace();
-            for (int k = 1; k <= kSlotCount; ++k) (*Kept)[k - 1] = Hero.Slot[k];
-        }
+        Kept.KeepFirst();
     }
 
     static TImage* Picture(const QString& name) { return dynamic_cast<TImage*>(form->FindComponent(name)); }
@@ -94,7 +81,7 @@ protected:
         return QString();
     }
 
-    static inline std::optional<std::array<TSlot, kSlotCount>> Kept;
+    static inline KeptSlotControls Kept;
 };
 
 TEST_F(SlotDisplay, SlotsAndEffectIconsAreBoundToTheirPictures) {

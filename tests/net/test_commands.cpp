@@ -81,7 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ChangeNick", ChangeNick(QStringLiteral("12"), QStringLiteral("Новый")),
                     QStringLiteral("ChangeNick|12|Новый|")},
         CommandCase{"ChangeClass", ChangeClass(QStringLiteral("7"), QStringLiteral("3")),
-                    QStringLiteral("ChangeClass|7|3|")}),
+                    QStringLiteral("ChangeClass|7|3|")},
+        CommandCase{"UnDres", UnDres(43), QStringLiteral("UnDres|43|")},
+        CommandCase{"AddToTradeZero", AddToTrade(10, 12, 0), QStringLiteral("AddToTrade|10|12|0|")},
+        CommandCase{"Enchant", Enchant(5, 121), QStringLiteral("Enchant|5|121|")},
+        CommandCase{"ExchangeItems", ExchangeItems(5, 373), QStringLiteral("ExchangeItems|5|373|")},
+        CommandCase{"UnHran", UnHran(60), QStringLiteral("UnHran|60|")},
+        CommandCase{"InHran", InHran(5), QStringLiteral("InHran|5|")},
+        CommandCase{"UseSlot", UseSlot(54), QStringLiteral("UseSlot|54|")},
+        // A single item has no count field at all; a stack's count may be 0, the server judges it.
+        CommandCase{"SellSingle", SellNpc(7), QStringLiteral("SellNPC|7|")},
+        CommandCase{"SellStack", SellNpc(7, 0), QStringLiteral("SellNPC|7|0|")},
+        CommandCase{"DeleteSingle", DeleteItem(1), QStringLiteral("DeleteItem|1|")},
+        CommandCase{"DeleteStack", DeleteItem(1, 42), QStringLiteral("DeleteItem|1|42|")},
+        // Price before count; both as large as the field allows.
+        CommandCase{"AddToAuction", AddToAuction(8, 500, 1), QStringLiteral("ADDTOAUCTION|8|500|1|")},
+        CommandCase{"AddToAuctionLarge", AddToAuction(8, 9223372036854775807LL, 20),
+                    QStringLiteral("ADDTOAUCTION|8|9223372036854775807|20|")}),
     [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -221,6 +221,23 @@ TEST_F(EditFocus, AnEditThatCannotFocusIgnoresClicksAndSetFocus) {
     EXPECT_TRUE(edit->IsFocused());
 }
 
+// --- double clicks -----------------------------------------------------------------------
+
+// A double click is two clicks to a control without a double-click handler; a control with one
+// gets the first click and then the double click in place of the second.
+TEST_F(FormTest, ADoubleClickReplacesTheSecondClickOnlyWhereHandled) {
+    QStringList seen;
+    auto* plain = Make<TLayout>({10, 10, 100, 40});
+    auto* handled = Make<TLayout>({10, 100, 100, 40});
+    for (TLayout* l : {plain, handled}) l->SetHitTest(true);
+    plain->OnClick = [&](TObject*) { seen << "plain click"; };
+    handled->OnClick = [&](TObject*) { seen << "click"; };
+    handled->OnDblClick = [&](TObject*) { seen << "double"; };
+    QTest::mouseDClick(&FForm, Qt::LeftButton, {}, {50, 30});
+    QTest::mouseDClick(&FForm, Qt::LeftButton, {}, {50, 120});
+    EXPECT_EQ(seen, QStringList({"plain click", "plain click", "click", "double"}));
+}
+
 // --- TSwitch and TCheckBox ---------------------------------------------------------------
 
 TEST(Switch, OnSwitchFiresOnEveryChangeFromCodeAndFromClicks) {

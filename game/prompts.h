@@ -1,0 +1,17 @@
+#pragma once
+// The quantity and price prompts of the slots and the trade window: the modal input query with one empty
+// field labelled "Кол-во:". What the player types is read as a whole number; a command carries that number in
+// decimal, never the typed text.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Decimal digits (a sign and surrounding blanks allowed) of a number from 0 up; none for any other
+// text: empty, letters, a negative number, hexadecimal, a number too large for 64 bits.
+std::optional<int64_t> ReadQuantity(const QString& text);
+
+// Opens the prompt with the caption; onNumber runs on OK with a text that reads as a quantity.
+// Cancel or any other text does nothing.
+void AskQuantity(const QString& caption, std::function<void(int64_t)> onNumber);

@@ -1,0 +1,152 @@
+// The slot dialog: a long tap or the right button on a slot describes its item and offers to
+// move, sell, delete it or put it on the auction. Selling, deleting and the auction ask first,
+// then for a stack its count (and for the auction a price), and send the command; the server's
+// item messages change the slot.
+#include "form/form1.h"
+#include "game/notice.h"
+#include "game/prompts.h"
+#include "game/slotkinds.h"
+#include "game/slots.h"
+#include "game/state.h"
+#include "net/commands.h"
+#include "net/connection.h"
+#include "screens/screens.h"
+#include "screens/slots.h"
+#include "ui/button.h"
+#include "ui/memo.h"
+#include "ui/shapes.h"
+#include "ui/switch.h"
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString kCountCaption = QStringLiteral("Введите количество предметов:");
+
+// The dialog's width when centred, as the form gives it: filling its parent widens it.
+float CentredWidth = 256;
+
+bool SelectionHoldsItem() {
+    return decltype(Hero.Slot)::InRange(SelectedId) && Hero.Slot[SelectedId].Item > 0;
+}
+
+// After a command of the dialog: closed, nothing selected.
+void CloseDialog() {
+    Form1->SlotDialog->Hide();
+    SelectedId = -1;
+    MoveMode = false;
+}
+
+using TCountCommand = QString (*)(int slot, std::optional<int64_t> count);
+
+// A single item goes at once; a stack asks for its count. Yes acts on the selection as it stands;
+// it is checked again, since the question does not hold it.
+void SendWithCount(TCountCommand command) {
+    if (!SelectionHoldsItem()) return;
+    const int slot = SelectedId;
+    if (Hero.Slot[slot].Count < 2) {
+        Net::SendCommand(command(slot, std::nullopt));
+        return CloseDialog();
+    }
+    AskQuantity(kCountCaption, [slot, command](int64_t count) {
+        Net::SendCommand(command(slot, count));
+        CloseDialog();
+    });
+}
+
+void SellItem() {
+    SendWithCount(Commands::SellNpc);
+}
+
+void DeleteItem() {
+    SendWithCount(Commands::DeleteItem);
+}
+
+void AskPrice(int slot, int64_t count) {
+    AskQuantity(QStringLiteral("Введите сумму продажи предмета"), [slot, count](int64_t price) {
+        Net::SendCommand(Commands::AddToAuction(slot, price, count));
+        CloseDialog();
+    });
+}
+
+void SendtoAuc() {
+    if (!SelectionHoldsItem()) return;
+    const int slot = SelectedId;
+    if (Hero.Slot[slot].Count < 2) return AskPrice(slot, 1);
+    AskQuantity(kCountCaption, [slot](int64_t count) { AskPrice(slot, count); });
+}
+
+// "Вы уверены, что хотите продать +3 Меч?"; without an enchant no "+" and no level.
+void AskSure(const QString& action, TProc yes) {
+    if (!SelectionHoldsItem()) return;
+    const TSlot& s = Hero.Slot[SelectedId];
+    const QString item = s.Enchant >= 1 ? QStringLiteral("+%1 %2").arg(s.Enchant).arg(s.Name) : s.Name;
+    ShowConfirm(QStringLiteral("Вы уверены, что хотите %1 %2?").arg(action, item), std::move(yes),
+                HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
+}
+
+}  // namespace
+
+void BindSlotDialog(TForm1& f) {
+    CentredWidth = f.SlotDialog->Width();
+    using TNotifyHandler = void (TForm1::*)(TObject*);
+    const std::pair<TButton*, TNotifyHandler> buttons[] = {{f.Button3, &TForm1::Button3Click},
+                                                           {f.Button4, &TForm1::Button4Click},
+                                                           {f.Button7, &TForm1::Button7Click},
+                                                           {f.Button105, &TForm1::Button105Click}};
+    for (auto [button, handler] : buttons) button->OnClick = [&f, handler](TObject* s) { (f.*handler)(s); };
+}
+
+void ShowSlotDialog(TObject* sender) {
+    const int slot = SlotOfControl(sender);
+    if (slot == 0) return;
+    const TSlot& s = Hero.Slot[slot];
+    if (s.Item <= 0 || SlotKinds::IsEquipment(slot)) return;
+    SelectedId = slot;
+    TForm1& f = *Form1;
+    f.Memo1->SetText(s.Hint);
+    // The description is measured at the width the dialog has when centred.
+    f.SlotDialog->SetAlign(TAlignLayout::Center);
+    f.SlotDialog->SetWidth(CentredWidth);
+    // Room for the whole description: the memo's and the buttons' margins count too, with a gap of 5.
+    float height =
+        float(f.Memo1->ContentBounds().height()) + f.Memo1->Margins().Top + f.Memo1->Margins().Bottom + 5;
+    // Bottom-aligned buttons stack by position: shown one by one from the bottom, each above the
+    // last, they keep their order whatever hid them.
+    TButton* const bottomUp[] = {f.Button7, f.Button4, f.Button3, f.Button105};
+    for (TButton* b : bottomUp) b->Hide();
+    float y = -1;
+    for (TButton* b : bottomUp) {
+        b->SetY(y--);
+        b->Show();
+        height += b->Height() + b->Margins().Top + b->Margins().Bottom;
+    }
+    // The window is the program's display: a dialog taller than it fills it within its margins.
+    if (f.ClientHeight() > height)
+        f.SlotDialog->SetHeight(height);
+    else
+        f.SlotDialog->SetAlign(TAlignLayout::Client);
+    f.SlotDialog->BringToFront();
+    f.BuffPanel->BringToFront();
+    f.Switch1->BringToFront();
+    f.SlotDialog->Show();
+}
+
+void TForm1::Button3Click(TObject*) {
+    if (!SelectionHoldsItem()) return;
+    MoveMode = true;
+    SlotDialog->Hide();
+}
+
+void TForm1::Button4Click(TObject*) {
+    AskSure(QStringLiteral("продать"), SellItem);
+}
+
+void TForm1::Button7Click(TObject*) {
+    AskSure(QStringLiteral("удалить"), DeleteItem);
+}
+
+void TForm1::Button105Click(TObject*) {
+    AskSure(QStringLiteral("выставить на аукцион"), SendtoAuc);
+}

@@ -1,0 +1,145 @@
+// Taps on the item slots: the first tap on a bag item selects it, the next one uses it or moves it
+// onto the slot tapped; worn items come off, quick slots act at once, the storage screen moves
+// items in and out, a pending enchant or trade pick takes the tapped slot. The client changes no
+// slot itself: the server's item messages answer every command. Also the wiggle of a tapped slot
+// and the inventory's switch between equipment and character values.
+#include "game/slots.h"
+#include "form/form1.h"
+#include "game/slotkinds.h"
+#include "game/state.h"
+#include "game/taps.h"
+#include "game/trade.h"
+#include "net/commands.h"
+#include "net/connection.h"
+#include "screens/screens.h"
+#include "screens/slots.h"
+#include "ui/animation.h"
+#include "ui/image.h"
+#include "ui/scrollbox.h"
+#include "ui/shapes.h"
+#include "ui/switch.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// Using one of these arms it as the enchant source: the next tap names the item to enchant.
+constexpr int32_t kEnchantMaterials[] = {21,  27,  30,  31,  75,  76,  182, 200,
+                                         421, 422, 423, 424, 425, 426, 427, 553};
+static_assert(std::size(kEnchantMaterials) == 16);
+
+bool IsEnchantMaterial(int32_t item) {
+    return std::find(std::begin(kEnchantMaterials), std::end(kEnchantMaterials), item) !=
+           std::end(kEnchantMaterials);
+}
+
+void ClearSelection() {
+    EnchantSource = -1;
+    SelectedId = -1;
+    MoveMode = false;
+}
+
+// A tap that ends a flick belongs to the scroll: the box that holds the slot is still gliding.
+bool InGlidingList(int slot) {
+    for (TFmxObject* p = Hero.Slot[slot].Image; p; p = p->Parent())
+        if (auto* box = dynamic_cast<TCustomScrollBox*>(p)) return !box->AniCalculations().LowVelocity();
+    return false;
+}
+
+bool StorageOpen() {
+    return Form1->Village->Visible() && Form1->Hran->Visible();
+}
+
+void Wiggle(int slot) {
+    if (Form1->Switch4->IsChecked()) return;
+    TImage* picture = Hero.Slot[slot].Image;
+    if (!picture) return;
+    TFloatAnimation* wiggle = Form1->FloatAnimation3;
+    // Ended first, so that its finish puts the slot it leaves upright.
+    wiggle->StopAtCurrent();
+    wiggle->SetParent(picture);
+    wiggle->Start();
+}
+
+void SlotTapped(TObject* sender) {
+    if (Form1->SlotDialog->Visible()) {
+        Form1->SlotDialog->Hide();
+        SelectedId = 0;
+        EnchantSource = -1;
+        MoveMode = false;
+        return;
+    }
+    const int slot = SlotOfControl(sender);
+    if (slot == 0 || InGlidingList(slot)) return;
+    if (TradePickSlot > 0 || EnchantSource > 0 || MoveMode || SelectedId == slot || SlotKinds::IsQuick(slot))
+        return SlotAction(slot);
+    // Select: an empty slot is not selected.
+    if (Hero.Slot[slot].Item <= 0) return;
+    Wiggle(slot);
+    SelectedId = slot;
+    EnchantSource = -1;
+    MoveMode = true;
+}
+
+}  // namespace
+
+void BindSlotInput(TForm1& f) {
+    SetSlotTapHandlers({SlotTapped, ShowSlotDialog});
+    f.FloatAnimation3->OnFinish = [&f](TObject* s) { f.FloatAnimation3Finish(s); };
+    f.Switch1->OnSwitch = [&f](TObject* s) { f.Switch1Switch(s); };
+}
+
+// The rules test the state before the tap; the first that applies ends the action.
+void SlotAction(int slot) {
+    Wiggle(slot);
+    const TSlot& s = Hero.Slot[slot];
+    if (SlotKinds::IsEquipment(slot) && s.Item > 0) {
+        Net::SendCommand(Commands::UnDres(slot));
+        EnchantSource = -1;
+        MoveMode = false;
+        return;
+    }
+    if (TradePickSlot >= 0) {
+        FillPickedTradeCell(slot);
+        return;
+    }
+    if (EnchantSource > 0) {
+        if (s.Item <= 0) {
+            // An empty target cancels the enchant.
+            EnchantSource = -1;
+            return;
+        }
+        Net::SendCommand(Commands::Enchant(EnchantSource, slot));
+        ClearSelection();
+        return;
+    }
+    if (MoveMode && SelectedId != slot) {
+        Net::SendCommand(Commands::ExchangeItems(SelectedId, slot));
+        ClearSelection();
+        return;
+    }
+    if (StorageOpen() && (SlotKinds::IsStorage(slot) || SlotKinds::IsBag(slot))) {
+        Net::SendCommand(SlotKinds::IsStorage(slot) ? Commands::UnHran(slot) : Commands::InHran(slot));
+        ClearSelection();
+        return;
+    }
+    const bool arms = IsEnchantMaterial(s.Item);
+    if (!arms) Net::SendCommand(Commands::UseSlot(slot));
+    ClearSelection();
+    if (arms) EnchantSource = slot;
+}
+
+void TForm1::FloatAnimation3Finish(TObject*) {
+    if (TControl* picture = FloatAnimation3->Target()) picture->SetRotationAngle(0);
+}
+
+// The bag is laid out anew under the block now shown.
+void TForm1::Switch1Switch(TObject*) {
+    Layout13->SetAlign(TAlignLayout::None);
+    const bool values = Switch1->IsChecked();
+    Layout165->SetVisible(values);
+    Layout12->SetVisible(!values);
+    Layout13->SetAlign(TAlignLayout::Top);
+}
