@@ -105,7 +105,7 @@ void TForm1::Timer2Timer(TObject*) {
     Layout312->SetHeight(Image188->Height());
     Text57->SetText(QString::number(Hero.Shop));
     ShowQuestButtons(*this);
-    const int fw = ClientWidth(), fh = ClientHeight();
+    const int fw = ClientWidth();
     FitMainView(*this, true);
     Panel39->SetEnabled(!PvPActive);
 
