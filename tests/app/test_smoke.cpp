@@ -101,6 +101,7 @@ QString ShootPath() {
 struct ShootRun {
     int ExitCode = -1;
     QString Err;
+    QString Out;
 };
 
 ShootRun RunShoot(const QTemporaryDir& home, const QStringList& args) {
@@ -113,7 +114,8 @@ ShootRun RunShoot(const QTemporaryDir& home, const QStringList& args) {
         return {-1, QStringLiteral("did not end within the bound")};
     }
     return {shoot.exitStatus() == QProcess::NormalExit ? shoot.exitCode() : -1,
-            QString::fromLocal8Bit(shoot.readAllStandardError())};
+            QString::fromLocal8Bit(shoot.readAllStandardError()),
+            QString::fromUtf8(shoot.readAllStandardOutput())};
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -183,6 +185,14 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         {{"--animate-ms", "soon"}, "--animate-ms wants milliseconds"},
         {{"--animate-ms", "-5"}, "--animate-ms wants milliseconds"},
         {{"--animate-ms", "60001"}, "--animate-ms wants milliseconds"},
+        {{"--click"}, "--click needs a value"},
+        {{"--click", "NoSuchButton"}, "NoSuchButton"},
+        {{"--click", "Timer4"}, "not a control"},
+        // The slot dialog is hidden at start; the drawers are disabled until a game start.
+        {{"--click", "Button3"}, "--click Button3: the control is hidden"},
+        {{"--click", "Button8"}, "--click Button8: the control is disabled"},
+        {{"--long-tap", "MainLayout"}, "takes no long tap"},
+        {{"--long-tap", "Button3"}, "--long-tap Button3: the control is hidden"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -279,6 +289,84 @@ TEST_F(ShootTool, OptionsChangeWhatThePictureShows) {
         ASSERT_FALSE(first.isNull());
         ASSERT_FALSE(second.isNull());
         EXPECT_EQ(first == second, c.same);
+    }
+}
+
+// The taps run the controls' own handlers as a player's taps do; the commands they send are
+// printed after those of the game start. A long tap's dialog opens after its input event, before
+// the next step.
+TEST_F(ShootTool, TapsRunTheHandlersOfTheControls) {
+    ASSERT_TRUE(WriteGameStartPictures({5, 7}));
+    // The trade window's accept marks.
+    QImage mark(4, 4, QImage::Format_RGB32);
+    mark.fill(Qt::red);
+    ASSERT_TRUE(mark.save(Documents::PathOf(QStringLiteral("No.png"))));
+    // Bag slot k is shown by Image(8 + k): a sword in slot 1, three potions in slot 2, slot 3 empty.
+    StatsMessage stats;
+    stats.SetSlot(1, "Меч", 5, 1, 0, "Острый.").SetSlot(2, "Зелье", 7, 3, 0, "Лечит.");
+    // The bag in view.
+    const QStringList start =
+        QStringList{"--data", Documents::Folder(), "--message", stats.Payload(), "--hide", "LeftMenu"} +
+        QStringList{"--action", "GoToInventory", "--scroll-to", "Layout13"};
+    const auto shoot = [&](const QStringList& steps) {
+        QFile::remove(png);
+        return RunShoot(home, QStringList{"--out", png} + start + steps);
+    };
+    const auto sent = [](const ShootRun& run) {
+        QStringList commands;
+        for (const QString& line : run.Out.split(u'\n'))
+            if (line.startsWith(QLatin1String("shoot: sent "))) commands << line.mid(12);
+        return commands;
+    };
+    const ShootRun bare = shoot({});
+    ASSERT_EQ(bare.ExitCode, 0) << bare.Err.toStdString();
+    const QStringList gameStart = sent(bare);
+    const QImage plain(png);
+    ASSERT_FALSE(plain.isNull());
+
+    const QStringList trade = {"--message", "TRADESTART|Гоша|Ратибор|", "--click", "Image204"};
+    struct Case {
+        const char* name;
+        QStringList steps;
+        QStringList commands;  // after the game start's
+        bool samePicture;      // as without the steps
+        const char* says;      // on standard error; nullptr: nothing asked
+    };
+    const Case cases[] = {
+        {"a first tap selects and wiggles the item", {"--click", "Image9"}, {}, false, nullptr},
+        {"the wiggle ends upright", {"--click", "Image9", "--animate-ms", "200"}, {}, true, nullptr},
+        {"a second tap uses it", {"--click", "Image9", "Image9"}, {"UseSlot|1|"}, false, nullptr},
+        {"an empty slot is not selected", {"--click", "Image11", "Image9"}, {}, false, nullptr},
+        {"a tap on another slot moves the selected item",
+         {"--click", "Image9", "Image11"},
+         {"ExchangeItems|1|3|"},
+         false,
+         nullptr},
+        {"a long tap opens the item's dialog", {"--long-tap", "Image9"}, {}, false, nullptr},
+        {"an empty slot has no dialog", {"--long-tap", "Image11"}, {}, true, nullptr},
+        {"the dialog's Move button and a tap move the item",
+         {"--long-tap", "Image9", "--click", "Button3", "Image11"},
+         {"ExchangeItems|1|3|"},
+         false,
+         nullptr},
+        {"a picked trade cell takes a single item at once",
+         trade + QStringList{"Image9"},
+         {"AddToTrade|1|1|1|"},
+         false,
+         nullptr},
+        {"a stack's quantity prompt is cancelled as it opens",
+         trade + QStringList{"Image10"},
+         {},
+         false,
+         "an input query opened (Введите количество предметов:): cancelled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShootRun run = shoot(c.steps);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+        EXPECT_EQ(sent(run), gameStart + c.commands);
+        EXPECT_EQ(QImage(png) == plain, c.samePicture);
+        if (c.says) EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.says))) << run.Err.toStdString();
     }
 }
 

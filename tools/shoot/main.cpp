@@ -1,18 +1,23 @@
 // shoot: creates the main form offscreen, runs the steps of the command line on it (components
-// shown, actions run, server messages handed) and writes the form's picture. The form's timers are
-// stopped before any event is served, so the start-up tick never runs; the screens that start-up
-// hides are hidden here instead, and the status refresh runs only as a step. The animations run
-// on a clock that only the steps move, so a picture never depends on how fast the machine is.
+// shown, actions run, controls tapped, server messages handed) and writes the form's picture. The
+// form's timers are stopped before any event is served, so the start-up tick never runs; the
+// screens that start-up hides are hidden here instead, and the status refresh runs only as a step.
+// The animations run on a clock that only the steps move, so a picture never depends on how fast
+// the machine is.
 #include "form/form1.h"
+#include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/exceptions.h"
+#include "platform/mainthread.h"
 #include "platform/sound.h"
 #include "screens/screens.h"
 #include "tools/shoot/options.h"
 #include "ui/actions.h"
 #include "ui/animation.h"
 #include "ui/application.h"
+#include "ui/dialogs.h"
 #include "ui/edit.h"
+#include "ui/gestures.h"
 #include "ui/image.h"
 #include "ui/multiview.h"
 #include "ui/scrollbox.h"
@@ -20,6 +25,8 @@
 #include "ui/timer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +34,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <functional>
@@ -239,6 +247,53 @@ void ServeEvents() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+// The control as a player finds it: shown, with every ancestor, and enabled; else says why.
+TControl* Tappable(const QString& name, const char* option) {
+    auto* control = FindAs<TControl>(name, "control");
+    if (!control) return nullptr;
+    const char* why = !control->ParentedVisible()   ? "hidden"
+                      : !control->AbsoluteEnabled() ? "disabled"
+                                                    : nullptr;
+    if (!why) return control;
+    Say(QStringLiteral("%1 %2: the control is %3").arg(QLatin1String(option), name, QLatin1String(why)));
+    return nullptr;
+}
+
+bool ClickControl(const QString& name) {
+    TControl* control = Tappable(name, "--click");
+    if (!control) return false;
+    control->Click();
+    ServeEvents();
+    return true;
+}
+
+// A long tap's handler defers its work to a pool task that hands it back to the main thread: the
+// main thread serves those hand-overs until the pool is idle.
+bool FinishDeferredWork(const QString& what) {
+    const QDeadlineTimer bound(10000);
+    while (!QThreadPool::globalInstance()->waitForDone(10)) {
+        MainThread::ServePending();
+        if (bound.hasExpired()) {
+            Say(QStringLiteral("%1: the deferred work did not end within 10 s").arg(what));
+            return false;
+        }
+    }
+    ServeEvents();
+    return true;
+}
+
+// The gesture the recogniser gives a control held under the pointer, at its centre.
+bool LongTapControl(const QString& name) {
+    TControl* control = Tappable(name, "--long-tap");
+    if (!control) return false;
+    if (!control->Touch().LongTap || !TGestureManager::IsLive(control->Touch().GestureManager)) {
+        Say(QStringLiteral("--long-tap %1: the control takes no long tap").arg(name));
+        return false;
+    }
+    control->DoGesture({gesture::LongTap, control->LocalRect().center()});
+    return FinishDeferredWork(QStringLiteral("--long-tap ") + name);
+}
+
 QSet<TFloatAnimation*> RunningAnimations() {
     QSet<TFloatAnimation*> running;
     ForEachComponent(Application, [&](TComponent* c) {
@@ -283,6 +338,10 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
             return OpenMenu(step.Name);
         case Kind::Edit:
             return SetEditText(step.Name, step.Value);
+        case Kind::Click:
+            return ClickControl(step.Name);
+        case Kind::LongTap:
+            return LongTapControl(step.Name);
         case Kind::ScrollTo:
             return ScrollTo(step.Name);
         case Kind::Message:
@@ -304,12 +363,13 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
     return false;
 }
 
-// Steps that need the form laid out: messages (texts sized to their width, as the notice, are
-// measured as shown) and scrolls (the content's extent).
+// Steps that need the form laid out: messages and taps (texts sized to their width, as the notice
+// and the slot dialog, are measured as shown; only a shown control is tapped) and scrolls (the
+// content's extent).
 bool NeedsLayout(const ShootStep& step) {
     using Kind = ShootStep::Kind;
     return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo ||
-           step.What == Kind::Refresh;
+           step.What == Kind::Refresh || step.What == Kind::Click || step.What == Kind::LongTap;
 }
 
 int Shoot(const ShootOptions& o, const QString& dataFolder) {
@@ -395,12 +455,23 @@ int main(int argc, char** argv) {
     RefusingCredentialStore noStore;
     Credentials::SetStore(&noStore);
     Sound::SetOutput([](const QString&) {});
+    // Commands are shown, not sent; a query nobody can type into is cancelled as it opens.
+    Net::SetCommandSink([](const QString& command) {
+        std::printf("shoot: sent %s\n", command.toUtf8().constData());
+        std::fflush(stdout);
+    });
+    TDialogService::SetOpenHook([](QDialog& query) {
+        Say(QStringLiteral("an input query opened (%1): cancelled").arg(query.windowTitle()));
+        query.reject();
+    });
     int rc = 1;
     {
         TApplication app(argc, argv);
         app.Initialize();
         rc = Shoot(options, dataHome.DataFolder());
     }
+    TDialogService::SetOpenHook({});
+    Net::SetCommandSink({});
     Sound::SetOutput({});
     Credentials::SetStore(nullptr);
     return rc;

@@ -9,8 +9,8 @@ const char* const kShootUsage =
     "  --data  content folder to read (default: a private empty folder); the shot writes into\n"
     "          a private folder of links to its files, so the folder stays as it is\n"
     "The steps run in the order given, after the start-up state (LoadScreen, MainMenu and Login\n"
-    "hidden); the form is shown and laid out before the first message, scroll or refresh, else\n"
-    "after the last step:\n"
+    "hidden); the form is shown and laid out before the first message, scroll, refresh, click or\n"
+    "long tap, else after the last step:\n"
     "  --show NAME...        makes components visible, with their ancestors\n"
     "  --hide NAME...        hides controls\n"
     "  --load IMAGE=FILE...  loads a picture file (a relative one from the content folder) into\n"
@@ -21,6 +21,11 @@ const char* const kShootUsage =
     "                        finished\n"
     "  --edit EDIT=TEXT...   sets the text of a TEdit (the login's Edit1 and Edit2 before a game\n"
     "                        start)\n"
+    "  --click NAME...       clicks each control as a tap does (its click handlers run), e.g. a\n"
+    "                        slot picture or a button; the control must be shown and enabled\n"
+    "  --long-tap NAME...    long-taps each control as holding a press on it does; the control\n"
+    "                        must take long taps, as the slot pictures do, and the work the long\n"
+    "                        tap defers (the slot dialog) is done before the next step\n"
     "  --scroll-to NAME      scrolls the box around that control until the control's top edge\n"
     "                        stands at the top of the view\n"
     "  --message PAYLOAD     a server payload (no length, no token) handed to the form's message\n"
@@ -35,13 +40,15 @@ const char* const kShootUsage =
     "  --animate-ms N        lets N ms (0 to 60000) of animation time pass: the running\n"
     "                        animations move on as their ticker would move them and end when\n"
     "                        their time is up (a hit pop-up rises and fades in 400 ms)\n"
-    "  Not for the messages that open an input query (ENTERCOUNT, CHANGENICK, CHANGECLASS): the\n"
-    "  query is modal and would hold the shot.\n"
+    "  An input query that a step opens (ENTERCOUNT, a stack's quantity prompt) is cancelled as\n"
+    "  it opens, since nobody types into a shot; the shot says so and goes on.\n"
     "Animations move only through --animate-ms: a shot's clock stands still, so the same\n"
     "command line gives the same picture (the game's random pop-up offsets aside).\n"
     "Then:\n"
     "  --open  a side drawer (LeftMenu or RightMenu) to enable and open\n"
-    "Drawers slide at once; sounds are not played; the credential store refuses every call.\n";
+    "Drawers slide at once; sounds are not played; the credential store refuses every call; the\n"
+    "commands that the steps send are written to standard output (\"shoot: sent UseSlot|9|\"),\n"
+    "never to a server.\n";
 
 namespace {
 
@@ -91,6 +98,8 @@ constexpr StepOption kStepOptions[] = {
     {"--action", ShootStep::Kind::Action, true, false},
     {"--menu", ShootStep::Kind::Menu, false, false},
     {"--edit", ShootStep::Kind::Edit, true, true},
+    {"--click", ShootStep::Kind::Click, true, false},
+    {"--long-tap", ShootStep::Kind::LongTap, true, false},
     {"--scroll-to", ShootStep::Kind::ScrollTo, false, false},
     {"--message-file", ShootStep::Kind::MessageFile, false, false},
 };

@@ -15,6 +15,8 @@ struct ShootStep {
         Action,
         Menu,
         Edit,
+        Click,
+        LongTap,
         ScrollTo,
         Message,
         MessageFile,
