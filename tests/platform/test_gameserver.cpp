@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <signal.h>
 
 namespace {
@@ -88,6 +90,15 @@ protected:
         got += s.readAll();
         return got;
     }
+    // Connects a client, writes the bytes and gives what came back once there are at least n bytes
+    // (or the connection closed).
+    QByteArray Answer(const QByteArray& sent, qsizetype n) const {
+        QTcpSocket client;
+        if (!Connect(client)) return "not connected";
+        client.write(sent);
+        QByteArray got;
+        return ReadAtLeast(client, n, got);
+    }
     // Waits for a whole frame "L|token|payload" at the head of got (filled from the socket), takes
     // it and gives its text after the length.
     static QString NextFrame(QTcpSocket& s, QByteArray& got) {
@@ -103,6 +114,20 @@ protected:
         const QString text = Cp1251::Decode(got.mid(bar + 1, length));
         got.remove(0, bar + 1 + length);
         return text;
+    }
+    // One frame a line: a failed comparison shows readable text.
+    static std::string Joined(const QStringList& frames) { return frames.join(u'\n').toStdString(); }
+    // Frames' texts (token included) up to and with the first that equals last, those that keep
+    // takes; stops after the bound with what it has.
+    static QStringList FramesUntil(QTcpSocket& s, QByteArray& got, const QString& last,
+                                   const std::function<bool(const QString&)>& keep) {
+        QStringList frames;
+        for (int i = 0; i < 200; ++i) {
+            const QString frame = NextFrame(s, got);
+            if (keep(frame)) frames << frame;
+            if (frame == last || frame.startsWith(QStringLiteral("no whole frame"))) break;
+        }
+        return frames;
     }
     // The fields of a game start frame's text, each without its bar; empty unless every one has one.
     static QStringList StatsFields(const QString& frame) {
@@ -195,6 +220,96 @@ TEST_F(GameServerTest, DemoAnswersATapWithAFightWithTheTarget) {
             targets << frame;
     EXPECT_EQ(targets, QStringList({QStringLiteral("0|MOBHPMAX|Гремлин|300|300|"),
                                     QStringLiteral("0|MOBHPMAX|Чабон|5000|5000|")}));
+}
+
+// The demo answers the item commands as a server would, for the character's slots as they start:
+// each command's answer comes at once, whole and in order.
+TEST_F(GameServerTest, DemoAnswersTheItemCommands) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    const struct {
+        const char* command;
+        QStringList answer;
+    } cases[] = {
+        {"ExchangeItems|5|20|", {"EXCHANGEITEMS|5|20|"}},
+        {"UseSlot|9|", {"EXCHANGEITEMS|9|45|"}},
+        {"UnDres|44|", {"EXCHANGEITEMS|44|39|"}},
+        {"UseSlot|54|", {"COUNT|54|4|", "HP|540|"}},
+        {"SellNPC|7|5|", {"SELLNPC|OK|1240467|", "DELETEITEM|7|"}},
+        {"DeleteItem|11|", {"DELETEITEM|11|"}},
+        {"Enchant|6|9|",
+         {"ENCHANT|SUCESS|", "SYSTEMMESSAGE|* Заточка удалась: Стальной меч +4 *|",
+          "UPDATESLOT|9|202|Стальной меч|4|1|Урон 45–60. Требуется 10 уровень.|"}},
+        {"InHran|3|", {"EXCHANGEITEMS|3|57|"}},
+        {"UnHran|70|", {"EXCHANGEITEMS|70|16|"}},
+    };
+    QByteArray commands;
+    QStringList expected;
+    for (const auto& c : cases) {
+        commands += Frame(QStringLiteral("0|") + QString::fromUtf8(c.command));
+        for (const QString& frame : c.answer) expected << QStringLiteral("0|") + frame;
+    }
+    QTcpSocket client;
+    ASSERT_TRUE(Connect(client));
+    client.write("15|Platform|MacOS|" + Frame(QStringLiteral("0|Login||1.0.2|Игрок|секрет|")) + commands);
+    QByteArray got;
+    ASSERT_TRUE(ReadAtLeast(client, 6, got).startsWith("KEY|8|"));
+    got.remove(0, 6);
+    // The game start goes first, the answers follow it together.
+    QStringList frames = FramesUntil(client, got, expected.last(), [](const QString&) { return true; });
+    const qsizetype first = frames.indexOf(expected.first());
+    ASSERT_GE(first, 0) << Joined(frames);
+    EXPECT_EQ(Joined(frames.mid(first)), Joined(expected));
+}
+
+// The demo's trade: a settings line that allows trades brings Маша's offer; "TradeStart" opens
+// the trade with the login name as the player's nick, and she fills her side and accepts; the
+// player's own item goes into the cell the command names, which takes back the acceptances; the
+// player's acceptance makes the deal: the window closes, the offered slot is emptied and hers
+// arrive.
+TEST_F(GameServerTest, DemoPlaysATradeWithTheLoginNameAsTheNick) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    QTcpSocket client;
+    ASSERT_TRUE(Connect(client));
+    const auto send = [&](const char* command) {
+        client.write(Frame(QStringLiteral("0|") + QString::fromUtf8(command)));
+    };
+    const auto trade = [](const QString& frame) {
+        static const QRegularExpression keyword(
+            QStringLiteral("^0\\|(SENDTRADE|TRADESTART|ADDTOTRADE|ADDSILVERTOTRADE|ACCEPTTRADE|DECLINETRADE|"
+                           "EXITTRADE|DELETEITEM|UPDATESLOT)\\|"));
+        return keyword.match(frame).hasMatch();
+    };
+    client.write("15|Platform|MacOS|");
+    send("Login||1.0.2|Игрок|секрет|");
+    send("Settings|10|10|||0||0|-1||||");  // trades refused: no offer
+    send("Settings|10|10|||0||0|0||||");
+    QByteArray got;
+    ASSERT_TRUE(ReadAtLeast(client, 6, got).startsWith("KEY|8|"));
+    got.remove(0, 6);
+    EXPECT_EQ(Joined(FramesUntil(client, got, QStringLiteral("0|SENDTRADE|Маша|"), trade)),
+              Joined({QStringLiteral("0|SENDTRADE|Маша|")}));
+
+    send("TradeStart|Маша|");
+    EXPECT_EQ(Joined(FramesUntil(client, got, QStringLiteral("0|ACCEPTTRADE|Маша|"), trade)),
+              Joined({QStringLiteral("0|TRADESTART|Маша|Игрок|"),
+                      QStringLiteral("0|ADDTOTRADE|Маша|241|0|10|Густое зелье здоровья|1|"),
+                      QStringLiteral("0|ADDTOTRADE|Маша|212|3|1|Клинок ветра|2|"),
+                      QStringLiteral("0|ADDSILVERTOTRADE|25000|"), QStringLiteral("0|ACCEPTTRADE|Маша|")}));
+
+    send("AddToTrade|9|4|1|");
+    EXPECT_EQ(Joined(FramesUntil(client, got, QStringLiteral("0|ACCEPTTRADE|Маша|"), trade)),
+              Joined({QStringLiteral("0|ADDTOTRADE|Игрок|202|3|1|Стальной меч|4|"),
+                      QStringLiteral("0|DECLINETRADE|"), QStringLiteral("0|ACCEPTTRADE|Маша|")}));
+
+    send("AcceptTrade|");
+    EXPECT_EQ(
+        Joined(FramesUntil(client, got, QStringLiteral("0|SYSTEMMESSAGE|* Обмен с игроком Маша завершён *|"),
+                           trade)),
+        Joined({QStringLiteral("0|ACCEPTTRADE|Игрок|"), QStringLiteral("0|ACCEPTTRADE|Маша|"),
+                QStringLiteral("0|EXITTRADE|"), QStringLiteral("0|DELETEITEM|9|"),
+                QStringLiteral(
+                    "0|UPDATESLOT|13|241|Густое зелье здоровья|0|10|Восстанавливает 900 единиц здоровья.|"),
+                QStringLiteral("0|UPDATESLOT|14|212|Клинок ветра|3|1|Урон 40–55. Подарок Маши.|")}));
 }
 
 // "send stats FILE" (FILE beside the scenario): the character's values in their fields, the
@@ -353,17 +468,34 @@ TEST_F(GameServerTest, ARulePlaysABlockWithTheFramesFieldsBesideTheScript) {
               "on frame Ping| send raw P{0}|\n"
               "expect frame Ping|\n"
               "send raw M|\n"));
-    QTcpSocket client;
-    ASSERT_TRUE(Connect(client));
-    client.write(Frame(QStringLiteral("0|Start|")) + Frame(QStringLiteral("0|Target|Гремлин|MOB|")) +
-                 Frame(QStringLiteral("0|Target|Хобгремлин|MOB|")) + Frame(QStringLiteral("0|Ping|")));
     const QByteArray expected = Frame(QStringLiteral("0|MOBHPMAX|Гремлин|MOB|")) +
                                 Frame(QStringLiteral("0|MOBHPMAX|Хобгремлин|MOB|")) + "PPing|M|" +
                                 Cp1251::Encode(QStringLiteral("BХобгремлин|"));
-    QByteArray got;
-    ReadAtLeast(client, expected.size(), got);
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Answer(Frame(QStringLiteral("0|Start|")) + Frame(QStringLiteral("0|Target|Гремлин|MOB|")) +
+                         Frame(QStringLiteral("0|Target|Хобгремлин|MOB|")) + Frame(QStringLiteral("0|Ping|")),
+                     expected.size()),
+              expected);
     EXPECT_EQ(Log().count(QStringLiteral("\nplay fight\n")), 2);
+}
+
+// "{N+K}" and "{N-K}" add K to a field that reads as a whole number, and leave any other as it
+// is. A "keep" rule keeps its text, made from the frame it answers, under a name for every later
+// send, the script's too; a name not kept yet reads empty, and a keep with no text empties it.
+TEST_F(GameServerTest, KeptValuesAndFieldsWithAnOffset) {
+    ASSERT_TRUE(
+        Start("on prefix Login| keep nick {1}!\n"
+              "on prefix Slot| send raw {1+54},{1-5},{2+1}|\n"
+              "on frame Forget| keep nick\n"
+              "on frame Ask| send raw [{nick}]|\n"
+              "expect frame Go|\n"
+              "send raw S{nick}|\n"));
+    QByteArray frames;
+    for (const char* command : {"Ask|", "Login|Аня|", "Ask|", "Slot|3|x|", "Go|", "Forget|", "Ask|"})
+        frames += Frame(QStringLiteral("0|") + QString::fromUtf8(command));
+    const QString expected = QStringLiteral("[]|[Аня!]|57,-2,x|SАня!|[]|");
+    EXPECT_EQ(Cp1251::Decode(Answer(frames, Cp1251::Encode(expected).size())).toStdString(),
+              expected.toStdString());
+    EXPECT_TRUE(Log().contains(QStringLiteral("\nkeep nick Аня!\n")));
 }
 
 // A star of a match stands for any text within one field, the empty one too; the pattern holds the
@@ -416,7 +548,11 @@ TEST_F(GameServerTest, BadRulesAndBlocksAreRefusedWithTheirLine) {
         {"on frame\n", 2, "on frame needs a command"},
         {"on match\n", 2, "on match needs a command"},
         {"expect match\n", 2, "expect match needs a command"},
-        {"on prefix Location| wait 10\n", 2, "on prefix Location| needs a send step or play NAME"},
+        {"on prefix Location| wait 10\n", 2, "on prefix Location| needs a send step, play NAME or keep NAME"},
+        {"on frame Ping| keep\n", 2, "keep needs a name"},
+        {"on frame Ping| keep 1st {1}\n", 2, "keep needs a name"},
+        {"send raw {nick}|\non frame Ping| keep nik {1}\nblock a\n  send raw {who}|\nend\n", 2,
+         "no rule keeps \"nick\""},
         {"on frame Ping| send nothing\n", 2, "send takes"},
         {"on frame Ping| play\n", 2, "play needs a block name"},
         {"on frame Ping| play fight\nblock fight\nend\n", 2, "no block \"fight\""},

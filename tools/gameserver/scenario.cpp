@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -35,10 +36,14 @@ int FindBlock(const QList<Block>& blocks, const QString& name) {
     return -1;
 }
 
-// A send text to its pieces: escapes decoded, each "{N}" the frame's field N. False for a bad
-// escape; a literal "{" is "\x7B".
+// A name that "keep" sets and "{NAME}" reads: a letter, then letters, digits or "_".
+const QString kName = QStringLiteral("[A-Za-z][A-Za-z0-9_]*");
+
+// A send text to its pieces: escapes decoded, each "{N}" the frame's field N ("{N+K}", "{N-K}"
+// with K added), each "{NAME}" a kept value. False for a bad escape; a literal "{" is "\x7B".
 bool ParseOutput(const QString& text, bool framed, Output& out) {
-    static const QRegularExpression field(QStringLiteral("\\{(\\d+)\\}"));
+    static const QRegularExpression reference(
+        QStringLiteral("\\{(?:(\\d+)([+-]\\d{1,18})?|(%1))\\}").arg(kName));
     out = Output{{}, framed};
     qsizetype at = 0;
     auto literal = [&](qsizetype end) {
@@ -47,12 +52,17 @@ bool ParseOutput(const QString& text, bool framed, Output& out) {
         if (!bytes.isEmpty()) out.pieces.append({bytes});
         return true;
     };
-    for (auto m = field.globalMatch(text); m.hasNext();) {
+    for (auto m = reference.globalMatch(text); m.hasNext();) {
         const QRegularExpressionMatch ref = m.next();
         if (!literal(ref.capturedStart())) return false;
-        bool ok = false;
-        const int n = ref.captured(1).toInt(&ok);
-        out.pieces.append({{}, ok ? n : std::numeric_limits<int>::max()});  // too big: never a field
+        if (ref.hasCaptured(3)) {
+            out.pieces.append({{}, -1, 0, ref.captured(3).toLatin1()});
+        } else {
+            bool ok = false;
+            const int n = ref.captured(1).toInt(&ok);
+            // A number too big is never a field; no offset reads as 0.
+            out.pieces.append({{}, ok ? n : std::numeric_limits<int>::max(), ref.captured(2).toLongLong()});
+        }
         at = ref.capturedEnd();
     }
     return literal(text.size());
@@ -134,6 +144,15 @@ QString ParseLine(const QString& line, const Context& ctx, Step& step) {
         if (!ParseCommand(command, step.kind, step.command))
             return QStringLiteral("on %1 needs a command").arg(arg);
         const QString action = restAfterArg.section(u' ', 1);
+        if (action.section(u' ', 0, 0) == u"keep") {
+            static const QRegularExpression name(QStringLiteral("^%1$").arg(kName));
+            const QString keep = action.section(u' ', 1, 1);
+            if (!name.match(keep).hasMatch())
+                return QStringLiteral("keep needs a name: a letter, then letters, digits or _");
+            step.keep = keep.toLatin1();
+            if (!ParseOutput(action.section(u' ', 2), false, step.out)) return QStringLiteral("bad escape");
+            return QString();
+        }
         if (action.section(u' ', 0, 0) == u"play") {
             const QString name = action.section(u' ', 1);
             if (name.isEmpty() || name.contains(u' ')) return QStringLiteral("play needs a block name");
@@ -149,7 +168,7 @@ QString ParseLine(const QString& line, const Context& ctx, Step& step) {
         const QString why = ParseLine(action, answer, send);
         if (!why.isEmpty()) return why;
         if (send.kind != Step::Send)
-            return QStringLiteral("on %1 %2 needs a send step or play NAME").arg(arg, command);
+            return QStringLiteral("on %1 %2 needs a send step, play NAME or keep NAME").arg(arg, command);
         step.out = send.out;
     } else if (verb == u"wait") {
         step.kind = Step::Wait;
@@ -176,9 +195,21 @@ bool MatchFrom(const QList<QByteArray>& parts, qsizetype i, QByteArrayView rest)
 
 }  // namespace
 
-QByteArray Output::Bytes(const QList<QByteArray>& fields) const {
+QByteArray Output::Bytes(const QList<QByteArray>& fields, const Kept& kept) const {
     QByteArray text;
-    for (const Piece& p : pieces) text += p.field < 0 ? p.bytes : fields.value(p.field);
+    for (const Piece& p : pieces) {
+        if (!p.name.isEmpty()) {
+            text += kept.value(p.name);
+        } else if (p.field < 0) {
+            text += p.bytes;
+        } else {
+            const QByteArray field = fields.value(p.field);
+            bool number = false;
+            const qint64 n = p.offset ? field.toLongLong(&number) : 0;
+            qint64 sum = 0;
+            text += number && !__builtin_add_overflow(n, p.offset, &sum) ? QByteArray::number(sum) : field;
+        }
+    }
     return framed ? QByteArray::number(text.size()) + '|' + text : text;
 }
 
@@ -301,6 +332,29 @@ bool LoadScenario(const QString& path, Scenario& scenario, QString& error) {
         error =
             AtLine(path, openLine, QStringLiteral("block \"%1\" has no end").arg(scenario.blocks[open].name));
         return false;
+    }
+    if (read) {
+        // A kept value read where no rule keeps it is a misspelt name: the first such line fails.
+        QSet<QByteArray> kept;
+        for (const Step& s : scenario.steps)
+            if (!s.keep.isEmpty()) kept.insert(s.keep);
+        const Step* first = nullptr;
+        QByteArray name;
+        auto check = [&](const Step& s) {
+            for (const Output::Piece& p : s.out.pieces)
+                if (!p.name.isEmpty() && !kept.contains(p.name) && (!first || s.line < first->line)) {
+                    first = &s;
+                    name = p.name;
+                }
+        };
+        for (const Step& s : scenario.steps) check(s);
+        for (const Block& b : scenario.blocks)
+            for (const Step& s : b.steps) check(s);
+        if (first) {
+            error = AtLine(path, first->line,
+                           QStringLiteral("no rule keeps \"%1\"").arg(QString::fromLatin1(name)));
+            return false;
+        }
     }
     return read;
 }

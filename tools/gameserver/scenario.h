@@ -2,21 +2,28 @@
 // A scenario: the script the server plays on each connection, and the blocks that its reply rules
 // play (format: docs/gameserver.md).
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
+// The values that "keep" rules set on one connection, by name.
+using Kept = QHash<QByteArray, QByteArray>;
+
 // What a send step writes: wire bytes, and the places where the fields of the frame that a reply
-// answers go.
+// answers go, or a kept value.
 struct Output {
     struct Piece {
-        QByteArray bytes;  // field < 0: these bytes
-        int field = -1;    // else the frame's field of that number (0 the command's keyword)
+        QByteArray bytes;   // field < 0 and no name: these bytes
+        int field = -1;     // else the frame's field of that number (0 the command's keyword)
+        qint64 offset = 0;  // added to the field when it reads as a whole number
+        QByteArray name{};  // else the kept value of this name
     };
     QList<Piece> pieces;
     bool framed = false;  // written as "L|" and the text, L counted once the fields are in
 
-    // The bytes with the fields filled in; a field the frame does not have is empty.
-    QByteArray Bytes(const QList<QByteArray>& fields = {}) const;
+    // The bytes with the fields and kept values filled in; a field the frame does not have, or a
+    // value not kept yet, is empty.
+    QByteArray Bytes(const QList<QByteArray>& fields = {}, const Kept& kept = {}) const;
 };
 
 struct Step {
@@ -39,7 +46,8 @@ struct Step {
     Output out;    // Send, and a rule's send step
     // Expectations and rules: the command to match; for a match, the texts around its stars.
     QList<QByteArray> command;
-    int block = -1;  // a rule that plays a block: its index in Scenario::blocks
+    int block = -1;   // a rule that plays a block: its index in Scenario::blocks
+    QByteArray keep;  // a rule that keeps its out's text under this name instead of sending
 };
 
 // Steps that a reply rule plays on their own: sends and waits.

@@ -55,7 +55,7 @@ void Session::Run() {
     while (!FEnded && FIndex < FScenario.steps.size()) {
         const Step& s = FScenario.steps[FIndex];
         if (s.kind == Step::Send) {
-            Write(FSocket, s.out.Bytes());
+            Write(FSocket, s.out.Bytes({}, FKept));
             ++FIndex;
         } else if (s.kind == Step::OnFrame || s.kind == Step::OnPrefix || s.kind == Step::OnMatch) {
             FReplies.append(s);
@@ -137,10 +137,15 @@ void Session::Reply(const QByteArray& command) {
     const QList<QByteArray> fields = command.split('|');
     for (const Step& rule : FReplies) {
         if (FEnded || !Matches(rule, command)) continue;
-        if (rule.block >= 0)
+        if (!rule.keep.isEmpty()) {
+            const QByteArray value = rule.out.Bytes(fields, FKept);
+            FKept.insert(rule.keep, value);
+            ServerLog::Line(QStringLiteral("keep %1 %2").arg(QString::fromLatin1(rule.keep), LogText(value)));
+        } else if (rule.block >= 0) {
             Play(rule.block, fields);
-        else
-            Write(FSocket, rule.out.Bytes(fields));
+        } else {
+            Write(FSocket, rule.out.Bytes(fields, FKept));
+        }
     }
 }
 
@@ -161,7 +166,7 @@ void Session::Continue(Playing& playing) {
             playing.timer.start(s.ms);
             return;
         }
-        Write(FSocket, s.out.Bytes(playing.fields));
+        Write(FSocket, s.out.Bytes(playing.fields, FKept));
     }
 }
 

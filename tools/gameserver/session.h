@@ -3,7 +3,8 @@
 // are logged as they arrive and queued; an expectation takes queued items in order, skipping those
 // that do not match, until one matches or its time-out ends the session as failed. A reply rule,
 // once reached, answers every later matching frame at once, for the rest of the connection, with
-// a send step or by playing a block beside the script.
+// a send step or by playing a block beside the script, or keeps a text made from it for later
+// sends.
 #include "tools/gameserver/scenario.h"
 
 #include <QByteArray>
@@ -55,6 +56,7 @@ private:
     QByteArray FBuffer;
     std::deque<Item> FItems;
     QList<Step> FReplies;  // the reply rules reached so far
+    Kept FKept;            // what "keep" rules set on this connection
     QTimer FTimer;
     std::vector<std::unique_ptr<Playing>> FPlaying;  // one per block: played again, it starts over
 };
