@@ -111,7 +111,7 @@ ShootRun RunShoot(const QTemporaryDir& home, const QStringList& args) {
     if (!shoot.waitForFinished(60000)) {
         shoot.kill();
         shoot.waitForFinished(10000);
-        return {-1, QStringLiteral("did not end within the bound")};
+        return {-1, QStringLiteral("did not end within the bound"), QString()};
     }
     return {shoot.exitStatus() == QProcess::NormalExit ? shoot.exitCode() : -1,
             QString::fromLocal8Bit(shoot.readAllStandardError()),
@@ -366,7 +366,9 @@ TEST_F(ShootTool, TapsRunTheHandlersOfTheControls) {
         ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         EXPECT_EQ(sent(run), gameStart + c.commands);
         EXPECT_EQ(QImage(png) == plain, c.samePicture);
-        if (c.says) EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.says))) << run.Err.toStdString();
+        if (c.says) {
+            EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.says))) << run.Err.toStdString();
+        }
     }
 }
 
