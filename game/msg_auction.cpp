@@ -1,6 +1,73 @@
-// Auction messages. These keywords are routed here and do not change the state yet.
+// The auction messages: one row of an offer or order page at a time, and the item names of the
+// buy-order form.
+#include "form/form1.h"
+#include "game/auction.h"
 #include "game/messages.h"
+#include "game/state.h"
+#include "platform/documents.h"
+#include "platform/exceptions.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/image.h"
+#include "ui/text.h"
 
-void HandleAuctionItem(const QString&) {}
-void HandleAuctionBuyItem(const QString&) {}
-void HandleAllItemNames(const QString&) {}
+namespace {
+
+// A missing or unreadable picture leaves the row's picture empty; the row still works.
+void LoadRowPicture(TImage* image, int32_t id) {
+    try {
+        image->LoadFromFile(Documents::PathOf(QString::number(id) + QStringLiteral(".jpg")));
+    } catch (const EFileNotFoundException&) {
+        image->Bitmap().Clear();
+    } catch (const EFOpenError&) {
+        image->Bitmap().Clear();
+    } catch (const EInvalidGraphic&) {
+        image->Bitmap().Clear();
+    }
+}
+
+void FillRow(const TAuctionRow& row, const TAuctionEntry& e) {
+    TForm1& f = *Form1;
+    const auto show = [](TText* text, const QString& value) {
+        text->SetText(value);
+        text->Show();
+    };
+    show(f.*row.Name, AuctionNameText(e.Name, e.Enchant));
+    show(f.*row.Player, e.Seller);
+    show(f.*row.Count, QString::number(e.Count) + QStringLiteral("шт."));
+    show(f.*row.Price, AuctionPriceText(e.Price, CurrencyString));
+    TImage* picture = f.*row.Picture;
+    LoadRowPicture(picture, e.Id);
+    picture->SetHint(e.Description);
+    picture->Show();
+    TButton* action = f.*row.Action;
+    action->Show();
+    action->SetHint(AuctionRowText(e));
+}
+
+// Row 1 starts a page; what was done before a field that is no number stays.
+void ApplyRow(TAuctionSide side, const QString& payload) {
+    const TAuctionRowMessage m = DecodeAuctionRow(payload);
+    const TAuctionGrid& grid = AuctionGrid(side);
+    if (m.Row == 1) ClearAuctionGrid(side);
+    if (m.Entry) FillRow(grid.Rows[m.Row - 1], *m.Entry);
+    if (m.Total) Game.*grid.PageCount = AuctionPageCountOf(*m.Total);
+    if (!m.Error.isEmpty()) throw EConvertError(m.Error);
+}
+
+}  // namespace
+
+void HandleAuctionItem(const QString& payload) {
+    ApplyRow(TAuctionSide::Offers, payload);
+}
+
+void HandleAuctionBuyItem(const QString& payload) {
+    ApplyRow(TAuctionSide::Orders, payload);
+}
+
+void HandleAllItemNames(const QString& payload) {
+    ItemNames->Assign(DecodeItemNames(payload));  // in one update
+    // The buy-order form's name filter, bound by the screens, shows the new names.
+    TEdit* edit = Form1->Edit11;
+    if (edit->OnChangeTracking) edit->OnChangeTracking(edit);
+}
