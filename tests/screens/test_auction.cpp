@@ -439,13 +439,14 @@ TEST_F(Auction, TheNameListMatchesInEitherLetterCase) {
         const char* typed;
         QStringList listed;
     } cases[] = {
-        {"", ItemNames->List()},
         {"меч", {QStringLiteral("Меч Света"), QStringLiteral("Длинный МЕЧ")}},
         {"SWORD", {QStringLiteral("Sword"), QStringLiteral("old sword")}},
         {"щ", {QStringLiteral("Щит"), QStringLiteral("Щит")}},
         {"топор", {}},
         {"", ItemNames->List()},
     };
+    // Each case a change of the text, whatever an earlier test left in the edit.
+    form->Edit11->SetText(QStringLiteral("?"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         form->Edit11->SetText(QString::fromUtf8(c.typed));
