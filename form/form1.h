@@ -7,6 +7,7 @@
 #include "ui/types.h"
 
 class TClientThread;
+class TListBoxItem;
 class Exception;
 
 class TForm1;
@@ -103,6 +104,15 @@ public:
     void Button99Click(TObject* Sender);
     void Edit4Typing(TObject* Sender);
     void OwnTradeCellClick(int cell);
+
+    // The auction: the side choice and the side menus; the new buy order's form and its name list.
+    void GoToAucExecute(TObject* Sender);
+    void GoToAuctionMenuExecute(TObject* Sender);
+    void GoToAuctionBuyMenuExecute(TObject* Sender);
+    void Button184Click(TObject* Sender);
+    void Button185Click(TObject* Sender);
+    void Edit11ChangeTracking(TObject* Sender);
+    void ListBox2ItemClick(TObject* Sender, TListBoxItem* Item);
 
     // The status refresh: music restart, chat tab counters, dimmer and, on the main screen, the
     // main view's size, the status texts and bars, then ArrangeMainView.

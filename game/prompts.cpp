@@ -12,11 +12,14 @@ std::optional<int64_t> ReadQuantity(const QString& text) {
     return int64_t(n);
 }
 
-void AskQuantity(const QString& caption, std::function<void(int64_t)> onNumber) {
-    TDialogService::InputQuery(
-        caption, {QStringLiteral("Кол-во:")}, {QString()},
-        [onNumber = std::move(onNumber)](TModalResult result, const QStringList& values) {
-            if (result != mrOk) return;
-            if (const std::optional<int64_t> n = ReadQuantity(values.value(0))) onNumber(*n);
-        });
+void AskQuantity(const QString& caption, std::function<void(int64_t)> onNumber,
+                 std::function<void()> onCancel) {
+    TDialogService::InputQuery(caption, {QStringLiteral("Кол-во:")}, {QString()},
+                               [onNumber = std::move(onNumber), onCancel = std::move(onCancel)](
+                                   TModalResult result, const QStringList& values) {
+                                   if (result == mrCancel && onCancel) onCancel();
+                                   if (result != mrOk) return;
+                                   if (const std::optional<int64_t> n = ReadQuantity(values.value(0)))
+                                       onNumber(*n);
+                               });
 }

@@ -12,6 +12,7 @@
 // text: empty, letters, a negative number, hexadecimal, a number too large for 64 bits.
 std::optional<int64_t> ReadQuantity(const QString& text);
 
-// Opens the prompt with the caption; onNumber runs on OK with a text that reads as a quantity.
-// Cancel or any other text does nothing.
-void AskQuantity(const QString& caption, std::function<void(int64_t)> onNumber);
+// Opens the prompt with the caption; onNumber runs on OK with a text that reads as a quantity,
+// onCancel (where given) on Cancel. OK with any other text does nothing.
+void AskQuantity(const QString& caption, std::function<void(int64_t)> onNumber,
+                 std::function<void()> onCancel = nullptr);

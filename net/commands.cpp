@@ -124,4 +124,38 @@ QString AddToAuction(int slot, int64_t price, int64_t count) {
     return Join(u"ADDTOAUCTION", {N(slot), N(price), N(count)});
 }
 
+QString AuctionList(TAuctionSide side, TAuctionList list, int page, const TAuctionFilter& filter) {
+    const bool offers = side == TAuctionSide::Offers;
+    switch (list) {
+        case TAuctionList::Own:
+            return Join(offers ? u"GIVEMEMYAUCTIONITEMS" : u"GIVEMEMYAUCTIONBUYITEMS", {N(page)});
+        case TAuctionList::Search:
+            return Join(
+                offers ? u"FINDMEAUCTION" : u"FINDMEAUCTIONBUY",
+                {N(page), filter.Text, filter.Class, filter.Kind, filter.Level, filter.Enchant, filter.Sort});
+        case TAuctionList::All:
+            break;
+    }
+    return Join(offers ? u"GIVEMEAUCTION" : u"GIVEMEAUCTIONBUY", {N(page)});
+}
+
+QString AuctionRowAction(TAuctionSide side, TAuctionList list, const QString& rowText,
+                         std::optional<int64_t> count) {
+    const bool offers = side == TAuctionSide::Offers;
+    QString out = list == TAuctionList::Own ? Join(offers ? u"PICKUPFROMAUCTION" : u"PICKUPFROMAUCTIONBUY")
+                                            : Join(offers ? u"BUYFROMAUCTION" : u"SELLTOAUCTIONBUY");
+    out += rowText;
+    if (count) out += N(*count) + u'|';
+    return out;
+}
+
+QString AllItemNames() {
+    return Join(u"GIVEMEALLITEMNAMES");
+}
+
+QString AddToAuctionBuy(const QString& name, const QString& enchant, const QString& count,
+                        const QString& price) {
+    return Join(u"ADDTOAUCTIONBUY", {name, enchant, count, QString(price).remove(u',')});
+}
+
 }  // namespace Commands

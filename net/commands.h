@@ -80,4 +80,25 @@ QString SellNpc(int slot, std::optional<int64_t> count = std::nullopt);
 QString DeleteItem(int slot, std::optional<int64_t> count = std::nullopt);
 QString AddToAuction(int slot, int64_t price, int64_t count);
 
+// The auction's two sides: offers for sale and the players' buy orders.
+enum class TAuctionSide { Offers, Orders };
+// A side's list: every entry, the player's own, or a search; the values are the game's list modes.
+enum class TAuctionList : int32_t { All = 1, Own = 2, Search = 4 };
+// A search as its panel stands: the typed text and the five boxes' captions exactly as shown,
+// control characters included.
+struct TAuctionFilter {
+    QString Text, Class, Kind, Level, Enchant, Sort;
+};
+// One page of a list; the filter goes only with a search.
+QString AuctionList(TAuctionSide side, TAuctionList list, int page, const TAuctionFilter& filter = {});
+// A row's action: buying an offer or selling into an order from the list of all entries or a search,
+// taking back an own entry from the own list. rowText is the row's six values with their bars, as
+// the server gave them; the count chosen follows it.
+QString AuctionRowAction(TAuctionSide side, TAuctionList list, const QString& rowText,
+                         std::optional<int64_t> count = std::nullopt);
+QString AllItemNames();
+// A new buy order: every field as typed, empty ones too; the price without its "," separators.
+QString AddToAuctionBuy(const QString& name, const QString& enchant, const QString& count,
+                        const QString& price);
+
 }  // namespace Commands

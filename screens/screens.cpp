@@ -12,4 +12,5 @@ void BindScreens(TForm1& form) {
     BindTradeScreen(form);
     BindSlotInput(form);
     BindSlotDialog(form);
+    BindAuctionScreens(form);
 }

@@ -14,6 +14,7 @@ void BindTargetZones(TForm1& form);
 void BindTradeScreen(TForm1& form);
 void BindSlotInput(TForm1& form);
 void BindSlotDialog(TForm1& form);
+void BindAuctionScreens(TForm1& form);
 
 // The actions that take the player somewhere: the village screens, the 81 locations, the bag.
 std::vector<TAction*> TravelActions(TForm1& form);

@@ -98,6 +98,30 @@ void BindSlotDialog(TForm1& f) {
     for (auto [button, handler] : buttons) button->OnClick = [&f, handler](TObject* s) { (f.*handler)(s); };
 }
 
+namespace {
+
+// The description in the dialog, measured at the width the dialog has when centred: its height with
+// the memo's margins and a gap of 5.
+float DescriptionHeight(TForm1& f) {
+    f.SlotDialog->SetAlign(TAlignLayout::Center);
+    f.SlotDialog->SetWidth(CentredWidth);
+    return float(f.Memo1->ContentBounds().height()) + f.Memo1->Margins().Top + f.Memo1->Margins().Bottom + 5;
+}
+
+// The window is the program's display: a dialog taller than it fills it within its margins.
+void PlaceAndShow(TForm1& f, float height) {
+    if (f.ClientHeight() > height)
+        f.SlotDialog->SetHeight(height);
+    else
+        f.SlotDialog->SetAlign(TAlignLayout::Client);
+    f.SlotDialog->BringToFront();
+    f.BuffPanel->BringToFront();
+    f.Switch1->BringToFront();
+    f.SlotDialog->Show();
+}
+
+}  // namespace
+
 void ShowSlotDialog(TObject* sender) {
     const int slot = SlotOfControl(sender);
     if (slot == 0) return;
@@ -106,12 +130,7 @@ void ShowSlotDialog(TObject* sender) {
     SelectedId = slot;
     TForm1& f = *Form1;
     f.Memo1->SetText(s.Hint);
-    // The description is measured at the width the dialog has when centred.
-    f.SlotDialog->SetAlign(TAlignLayout::Center);
-    f.SlotDialog->SetWidth(CentredWidth);
-    // Room for the whole description: the memo's and the buttons' margins count too, with a gap of 5.
-    float height =
-        float(f.Memo1->ContentBounds().height()) + f.Memo1->Margins().Top + f.Memo1->Margins().Bottom + 5;
+    float height = DescriptionHeight(f);
     // Bottom-aligned buttons stack by position: shown one by one from the bottom, each above the
     // last, they keep their order whatever hid them.
     TButton* const bottomUp[] = {f.Button7, f.Button4, f.Button3, f.Button105};
@@ -122,15 +141,16 @@ void ShowSlotDialog(TObject* sender) {
         b->Show();
         height += b->Height() + b->Margins().Top + b->Margins().Bottom;
     }
-    // The window is the program's display: a dialog taller than it fills it within its margins.
-    if (f.ClientHeight() > height)
-        f.SlotDialog->SetHeight(height);
-    else
-        f.SlotDialog->SetAlign(TAlignLayout::Client);
-    f.SlotDialog->BringToFront();
-    f.BuffPanel->BringToFront();
-    f.Switch1->BringToFront();
-    f.SlotDialog->Show();
+    PlaceAndShow(f, height);
+}
+
+void ShowItemDescription(const QString& description) {
+    TForm1& f = *Form1;
+    f.Memo1->SetText(description);
+    if (f.Memo1->Text().isEmpty()) return;
+    SelectedId = 0;
+    for (TButton* b : {f.Button3, f.Button4, f.Button7, f.Button105}) b->Hide();
+    PlaceAndShow(f, DescriptionHeight(f));
 }
 
 void TForm1::Button3Click(TObject*) {

@@ -1,0 +1,278 @@
+// The auction: the side choice, the two side menus, the lists of offers and of buy orders with their
+// searches and paging, the row actions, the row descriptions, and the new buy order. Every action is
+// a command; the server's row messages fill the grids again. The two sides are twins: one table of
+// their parts, one routine per action.
+#include "form/form1.h"
+#include "game/prompts.h"
+#include "game/state.h"
+#include "net/commands.h"
+#include "net/connection.h"
+#include "platform/convert.h"
+#include "screens/screens.h"
+#include "screens/slots.h"
+#include "ui/actions.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/image.h"
+#include "ui/listbox.h"
+#include "ui/popupbox.h"
+#include "ui/shapes.h"
+#include "ui/strings.h"
+#include "ui/text.h"
+
+#include <array>
+#include <optional>
+
+namespace {
+
+using F = TForm1Components;
+using Commands::TAuctionList;
+
+// One row of a grid: its picture (the description as hint), the name, player, count and price
+// texts, and its action button (the row text as hint).
+struct TAuctionRow {
+    TImage* F::*Picture;
+    std::array<TText * F::*, 4> Texts;
+    TButton* F::*Button;
+};
+
+struct TAuctionSideParts {
+    Commands::TAuctionSide Side;
+    TLayout* F::*Screen;
+    TText* F::*Page;
+    TButton* F::*Previous;
+    TButton* F::*Next;
+    std::array<TAuctionRow, 5> Rows;
+    TButton* F::*ListAll;
+    TButton* F::*ListOwn;
+    TButton* F::*OpenSearch;
+    TRectangle* F::*SearchPanel;
+    TButton* F::*ConfirmSearch;
+    TEdit* F::*SearchEdit;
+    std::array<TPopupBox * F::*, 5> Filters;  // class, kind, level, enchant, sort
+    const char* ActCaption;                   // the row button in the lists of all entries and the searches
+    const char* OwnCaption;                   // in the own list
+    int32_t TGameState::*Mode;
+    int32_t TGameState::*PageCount;
+    QString TGameState::*SearchText;
+};
+
+const TAuctionSideParts kSides[] = {
+    {.Side = Commands::TAuctionSide::Offers,
+     .Screen = &F::Items,
+     .Page = &F::Text85,
+     .Previous = &F::Button114,
+     .Next = &F::Button113,
+     .Rows = {{{&F::Image247, {&F::Text75, &F::Text76, &F::Text77, &F::Text78}, &F::Button107},
+               {&F::Image248, {&F::Text79, &F::Text80, &F::Text81, &F::Text82}, &F::Button108},
+               {&F::Image249, {&F::Text83, &F::Text84, &F::Text86, &F::Text87}, &F::Button109},
+               {&F::Image250, {&F::Text88, &F::Text89, &F::Text90, &F::Text91}, &F::Button110},
+               {&F::Image251, {&F::Text92, &F::Text93, &F::Text94, &F::Text95}, &F::Button111}}},
+     .ListAll = &F::Button115,
+     .ListOwn = &F::Button116,
+     .OpenSearch = &F::Button118,
+     .SearchPanel = &F::AucFilter,
+     .ConfirmSearch = &F::Button103,
+     .SearchEdit = &F::Edit13,
+     .Filters = {&F::PopupBox2, &F::PopupBox3, &F::PopupBox4, &F::PopupBox5, &F::PopupBox6},
+     .ActCaption = "Купить",
+     .OwnCaption = "Забрать",
+     .Mode = &TGameState::AuctionMode,
+     .PageCount = &TGameState::AuctionPageCount,
+     .SearchText = &TGameState::AuctionSearchText},
+    {.Side = Commands::TAuctionSide::Orders,
+     .Screen = &F::ItemsBuy,
+     .Page = &F::Text102,
+     .Previous = &F::Button180,
+     .Next = &F::Button179,
+     .Rows = {{{&F::Image405, {&F::Text103, &F::Text104, &F::Text105, &F::Text106}, &F::Button174},
+               {&F::Image406, {&F::Text107, &F::Text108, &F::Text109, &F::Text110}, &F::Button175},
+               {&F::Image407, {&F::Text111, &F::Text112, &F::Text113, &F::Text114}, &F::Button176},
+               {&F::Image408, {&F::Text115, &F::Text116, &F::Text117, &F::Text118}, &F::Button177},
+               {&F::Image409, {&F::Text119, &F::Text120, &F::Text121, &F::Text122}, &F::Button178}}},
+     .ListAll = &F::Button170,
+     .ListOwn = &F::Button171,
+     .OpenSearch = &F::Button173,
+     .SearchPanel = &F::AucBuyFilter,
+     .ConfirmSearch = &F::Button183,
+     .SearchEdit = &F::Edit12,
+     .Filters = {&F::PopupBox7, &F::PopupBox8, &F::PopupBox9, &F::PopupBox10, &F::PopupBox11},
+     .ActCaption = "Продать",
+     .OwnCaption = "Отменить",
+     .Mode = &TGameState::AuctionBuyMode,
+     .PageCount = &TGameState::AuctionBuyPageCount,
+     .SearchText = &TGameState::AuctionBuySearchText},
+};
+
+// Until the server's rows come: the texts hidden, the pictures and buttons hidden with no hint.
+void HideRows(TForm1& f, const TAuctionSideParts& s) {
+    for (const TAuctionRow& r : s.Rows) {
+        for (TText* F::*t : r.Texts) (f.*t)->Hide();
+        for (TControl* c : {static_cast<TControl*>(f.*r.Picture), static_cast<TControl*>(f.*r.Button)}) {
+            c->Hide();
+            c->SetHint(QString());
+        }
+    }
+}
+
+TAuctionList ModeOf(const TAuctionSideParts& s) {
+    return static_cast<TAuctionList>(Game.*s.Mode);
+}
+
+int PageOf(TForm1& f, const TAuctionSideParts& s) {
+    return (f.*s.Page)->Text().toInt();
+}
+
+// The search text given and the five boxes' captions as they stand.
+Commands::TAuctionFilter FilterOf(TForm1& f, const TAuctionSideParts& s, const QString& text) {
+    auto caption = [&](int i) { return (f.*s.Filters[static_cast<size_t>(i)])->Text(); };
+    return {text, caption(0), caption(1), caption(2), caption(3), caption(4)};
+}
+
+// The page shown, in the side's list mode; a search with its confirmed text.
+QString PageRequest(TForm1& f, const TAuctionSideParts& s) {
+    return Commands::AuctionList(s.Side, ModeOf(s), PageOf(f, s), FilterOf(f, s, Game.*s.SearchText));
+}
+
+void ShowList(TForm1& f, const TAuctionSideParts& s, TAuctionList mode) {
+    HideRows(f, s);
+    const QString caption = QString::fromUtf8(mode == TAuctionList::Own ? s.OwnCaption : s.ActCaption);
+    for (const TAuctionRow& r : s.Rows) (f.*r.Button)->SetText(caption);
+    f.ShowScreen(f.ActionView, f.Village);
+    f.ShowScreen(f.Village, f.Auction);
+    f.ShowScreen(f.Auction, f.*s.Screen);
+    (f.*s.Page)->SetText(QStringLiteral("1"));
+    Game.*s.Mode = int32_t(mode);
+    Game.*s.PageCount = 0;
+    if (mode == TAuctionList::Search) Game.*s.SearchText = (f.*s.SearchEdit)->Text();
+    Net::SendCommand(PageRequest(f, s));
+    if (mode == TAuctionList::Search) (f.*s.SearchPanel)->Hide();
+}
+
+void PreviousPage(TForm1& f, const TAuctionSideParts& s) {
+    if ((f.*s.Page)->Text() == u"1") return;
+    (f.*s.Page)->SetText(QString::number(PageOf(f, s) - 1));
+    Net::SendCommand(PageRequest(f, s));
+}
+
+// On the last page, and on a single one, the same page is asked again.
+void NextPage(TForm1& f, const TAuctionSideParts& s) {
+    const int32_t count = Game.*s.PageCount;
+    if (count < 1) return;
+    int page = PageOf(f, s);
+    if (count >= 2) ++page;
+    if (page >= count) page = count;
+    (f.*s.Page)->SetText(QString::number(page));
+    Net::SendCommand(PageRequest(f, s));
+}
+
+// The action and the list to ask again are taken at the tap: a later change of page or filters
+// does not change what the prompt's answer sends. A stack bought or sold asks for its count;
+// Cancel still asks for the list again.
+void RowAction(TForm1& f, const TAuctionSideParts& s, const TAuctionRow& r) {
+    const QString rowText = (f.*r.Button)->Hint();
+    const TAuctionList mode = ModeOf(s);
+    const QString refresh = PageRequest(f, s);
+    const int64_t count = StrToInt64Def(rowText.section(u'|', 4, 4), 1);
+    auto send = [&f, &s, rowText, mode, refresh](std::optional<int64_t> n) {
+        HideRows(f, s);
+        Net::SendCommand(Commands::AuctionRowAction(s.Side, mode, rowText, n));
+        Net::SendCommand(refresh);
+    };
+    if (mode == TAuctionList::Own || count == 1) return send(std::nullopt);
+    AskQuantity(
+        QStringLiteral("Введите количество предметов:"), [send](int64_t n) { send(n); },
+        [&f, &s, refresh] {
+            HideRows(f, s);
+            Net::SendCommand(refresh);
+        });
+}
+
+void BindSide(TForm1& f, const TAuctionSideParts& s) {
+    (f.*s.ListAll)->OnClick = [&f, &s](TObject*) { ShowList(f, s, TAuctionList::All); };
+    (f.*s.ListOwn)->OnClick = [&f, &s](TObject*) { ShowList(f, s, TAuctionList::Own); };
+    (f.*s.ConfirmSearch)->OnClick = [&f, &s](TObject*) { ShowList(f, s, TAuctionList::Search); };
+    // The panel keeps its text and choices between searches.
+    (f.*s.OpenSearch)->OnClick = [&f, &s](TObject*) { (f.*s.SearchPanel)->Show(); };
+    (f.*s.Previous)->OnClick = [&f, &s](TObject*) { PreviousPage(f, s); };
+    (f.*s.Next)->OnClick = [&f, &s](TObject*) { NextPage(f, s); };
+    // Return only closes the on-screen keyboard.
+    (f.*s.SearchEdit)->OnKeyUp = [&f, &s](TObject*, quint16& key, QChar&, TShiftState) {
+        if (key == vk::Return) (f.*s.SearchEdit)->ResetFocus();
+    };
+    for (const TAuctionRow& r : s.Rows) {
+        (f.*r.Button)->OnClick = [&f, &s, &r](TObject*) { RowAction(f, s, r); };
+        // A tap on any cell of a row but its button describes the row's item.
+        const TNotifyEvent describe = [&f, &r](TObject*) { ShowItemDescription((f.*r.Picture)->Hint()); };
+        (f.*r.Picture)->OnClick = describe;
+        for (TText* F::*t : r.Texts) (f.*t)->OnClick = describe;
+    }
+}
+
+void ShowAuctionScreen(TForm1& f, TLayout* screen) {
+    f.ShowScreen(f.ActionView, f.Village);
+    f.ShowScreen(f.Village, f.Auction);
+    f.ShowScreen(f.Auction, screen);
+}
+
+}  // namespace
+
+void BindAuctionScreens(TForm1& f) {
+    for (const TAuctionSideParts& s : kSides) BindSide(f, s);
+    f.GoToAuc->OnExecute = [&f](TObject* s) { f.GoToAucExecute(s); };
+    f.GoToAuctionMenu->OnExecute = [&f](TObject* s) { f.GoToAuctionMenuExecute(s); };
+    f.GoToAuctionBuyMenu->OnExecute = [&f](TObject* s) { f.GoToAuctionBuyMenuExecute(s); };
+    f.Button181->OnClick = [&f](TObject*) { f.GoToAuctionMenu->Execute(); };
+    f.Button182->OnClick = [&f](TObject*) { f.GoToAuctionBuyMenu->Execute(); };
+    f.Button184->OnClick = [&f](TObject* s) { f.Button184Click(s); };
+    f.Button185->OnClick = [&f](TObject* s) { f.Button185Click(s); };
+    // Also run by the item-name message, so that the list shows the new names.
+    f.Edit11->OnChangeTracking = [&f](TObject* s) { f.Edit11ChangeTracking(s); };
+    f.ListBox2->OnItemClick = [&f](TObject* s, TListBoxItem* item) { f.ListBox2ItemClick(s, item); };
+}
+
+void TForm1::GoToAucExecute(TObject*) {
+    ShowAuctionScreen(*this, AuctionChoose);
+}
+
+// "Продажа"
+void TForm1::GoToAuctionMenuExecute(TObject*) {
+    ShowAuctionScreen(*this, AuctionMenu);
+    Net::SendCommand(Commands::Location({0, 4}));
+}
+
+// "Покупка"
+void TForm1::GoToAuctionBuyMenuExecute(TObject*) {
+    ShowAuctionScreen(*this, AuctionBuyMenu);
+    Net::SendCommand(Commands::Location({0, 4, 1}));
+}
+
+// "Добавить заявку" of the menu: the form opens at once, its name list fills when the names come.
+void TForm1::Button184Click(TObject*) {
+    Net::SendCommand(Commands::AllItemNames());
+    AddToAuc->Show();
+    BackGround->Show();
+}
+
+// "Добавить заявку" of the form: sent as it stands, the server judges it; the values stay for the
+// next order.
+void TForm1::Button185Click(TObject*) {
+    Net::SendCommand(
+        Commands::AddToAuctionBuy(Edit11->Text(), PopupBox12->Text(), Edit8->Text(), Edit10->Text()));
+    AddToAuc->Hide();
+}
+
+// The names that contain the typed text, in either letter case, Cyrillic as Latin.
+void TForm1::Edit11ChangeTracking(TObject*) {
+    const QString typed = Edit11->Text().toUpper();
+    ListBox2->BeginUpdate();
+    ListBox2->Clear();
+    for (const QString& name : ItemNames->List())
+        if (typed.isEmpty() || name.toUpper().contains(typed)) ListBox2->Items().Add(name);
+    ListBox2->EndUpdate();
+}
+
+// The picked name fills the edit, whose change narrows the list to it.
+void TForm1::ListBox2ItemClick(TObject*, TListBoxItem* Item) {
+    Edit11->SetText(Item->Text());
+}
