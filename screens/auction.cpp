@@ -2,6 +2,7 @@
 // searches and paging, the row actions, the row descriptions, and the new buy order. Every action is
 // a command; the server's row messages fill the grids again. The two sides are twins: one table of
 // their parts, one routine per action.
+#include "game/auction.h"
 #include "form/form1.h"
 #include "game/prompts.h"
 #include "game/state.h"
@@ -28,21 +29,13 @@ namespace {
 using F = TForm1Components;
 using Commands::TAuctionList;
 
-// One row of a grid: its picture (the description as hint), the name, player, count and price
-// texts, and its action button (the row text as hint).
-struct TAuctionRow {
-    TImage* F::*Picture;
-    std::array<TText * F::*, 4> Texts;
-    TButton* F::*Button;
-};
-
 struct TAuctionSideParts {
     Commands::TAuctionSide Side;
     TLayout* F::*Screen;
     TText* F::*Page;
     TButton* F::*Previous;
     TButton* F::*Next;
-    std::array<TAuctionRow, 5> Rows;
+    TAuctionSide Grid;  // its rows, as the row messages fill them
     TButton* F::*ListAll;
     TButton* F::*ListOwn;
     TButton* F::*OpenSearch;
@@ -63,11 +56,7 @@ const TAuctionSideParts kSides[] = {
      .Page = &F::Text85,
      .Previous = &F::Button114,
      .Next = &F::Button113,
-     .Rows = {{{&F::Image247, {&F::Text75, &F::Text76, &F::Text77, &F::Text78}, &F::Button107},
-               {&F::Image248, {&F::Text79, &F::Text80, &F::Text81, &F::Text82}, &F::Button108},
-               {&F::Image249, {&F::Text83, &F::Text84, &F::Text86, &F::Text87}, &F::Button109},
-               {&F::Image250, {&F::Text88, &F::Text89, &F::Text90, &F::Text91}, &F::Button110},
-               {&F::Image251, {&F::Text92, &F::Text93, &F::Text94, &F::Text95}, &F::Button111}}},
+     .Grid = TAuctionSide::Offers,
      .ListAll = &F::Button115,
      .ListOwn = &F::Button116,
      .OpenSearch = &F::Button118,
@@ -85,11 +74,7 @@ const TAuctionSideParts kSides[] = {
      .Page = &F::Text102,
      .Previous = &F::Button180,
      .Next = &F::Button179,
-     .Rows = {{{&F::Image405, {&F::Text103, &F::Text104, &F::Text105, &F::Text106}, &F::Button174},
-               {&F::Image406, {&F::Text107, &F::Text108, &F::Text109, &F::Text110}, &F::Button175},
-               {&F::Image407, {&F::Text111, &F::Text112, &F::Text113, &F::Text114}, &F::Button176},
-               {&F::Image408, {&F::Text115, &F::Text116, &F::Text117, &F::Text118}, &F::Button177},
-               {&F::Image409, {&F::Text119, &F::Text120, &F::Text121, &F::Text122}, &F::Button178}}},
+     .Grid = TAuctionSide::Orders,
      .ListAll = &F::Button170,
      .ListOwn = &F::Button171,
      .OpenSearch = &F::Button173,
@@ -105,14 +90,12 @@ const TAuctionSideParts kSides[] = {
 };
 
 // Until the server's rows come: the texts hidden, the pictures and buttons hidden with no hint.
-void HideRows(TForm1& f, const TAuctionSideParts& s) {
-    for (const TAuctionRow& r : s.Rows) {
-        for (TText* F::*t : r.Texts) (f.*t)->Hide();
-        for (TControl* c : {static_cast<TControl*>(f.*r.Picture), static_cast<TControl*>(f.*r.Button)}) {
-            c->Hide();
-            c->SetHint(QString());
-        }
-    }
+void HideRows(const TAuctionSideParts& s) {
+    ClearAuctionGrid(s.Grid);
+}
+
+const auto& RowsOf(const TAuctionSideParts& s) {
+    return AuctionGrid(s.Grid).Rows;
 }
 
 TAuctionList ModeOf(const TAuctionSideParts& s) {
@@ -135,9 +118,9 @@ QString PageRequest(TForm1& f, const TAuctionSideParts& s) {
 }
 
 void ShowList(TForm1& f, const TAuctionSideParts& s, TAuctionList mode) {
-    HideRows(f, s);
+    HideRows(s);
     const QString caption = QString::fromUtf8(mode == TAuctionList::Own ? s.OwnCaption : s.ActCaption);
-    for (const TAuctionRow& r : s.Rows) (f.*r.Button)->SetText(caption);
+    for (const TAuctionRow& r : RowsOf(s)) (f.*r.Action)->SetText(caption);
     f.ShowScreen(f.ActionView, f.Village);
     f.ShowScreen(f.Village, f.Auction);
     f.ShowScreen(f.Auction, f.*s.Screen);
@@ -170,12 +153,12 @@ void NextPage(TForm1& f, const TAuctionSideParts& s) {
 // does not change what the prompt's answer sends. A stack bought or sold asks for its count;
 // Cancel still asks for the list again.
 void RowAction(TForm1& f, const TAuctionSideParts& s, const TAuctionRow& r) {
-    const QString rowText = (f.*r.Button)->Hint();
+    const QString rowText = (f.*r.Action)->Hint();
     const TAuctionList mode = ModeOf(s);
     const QString refresh = PageRequest(f, s);
     const int64_t count = StrToInt64Def(rowText.section(u'|', 4, 4), 1);
     auto send = [&f, &s, rowText, mode, refresh](std::optional<int64_t> n) {
-        HideRows(f, s);
+        HideRows(s);
         Net::SendCommand(Commands::AuctionRowAction(s.Side, mode, rowText, n));
         Net::SendCommand(refresh);
     };
@@ -183,7 +166,7 @@ void RowAction(TForm1& f, const TAuctionSideParts& s, const TAuctionRow& r) {
     AskQuantity(
         QStringLiteral("Введите количество предметов:"), [send](int64_t n) { send(n); },
         [&f, &s, refresh] {
-            HideRows(f, s);
+            HideRows(s);
             Net::SendCommand(refresh);
         });
 }
@@ -200,12 +183,12 @@ void BindSide(TForm1& f, const TAuctionSideParts& s) {
     (f.*s.SearchEdit)->OnKeyUp = [&f, &s](TObject*, quint16& key, QChar&, TShiftState) {
         if (key == vk::Return) (f.*s.SearchEdit)->ResetFocus();
     };
-    for (const TAuctionRow& r : s.Rows) {
-        (f.*r.Button)->OnClick = [&f, &s, &r](TObject*) { RowAction(f, s, r); };
+    for (const TAuctionRow& r : RowsOf(s)) {
+        (f.*r.Action)->OnClick = [&f, &s, &r](TObject*) { RowAction(f, s, r); };
         // A tap on any cell of a row but its button describes the row's item.
         const TNotifyEvent describe = [&f, &r](TObject*) { ShowItemDescription((f.*r.Picture)->Hint()); };
         (f.*r.Picture)->OnClick = describe;
-        for (TText* F::*t : r.Texts) (f.*t)->OnClick = describe;
+        for (TText* F::*t : {r.Name, r.Player, r.Count, r.Price}) (f.*t)->OnClick = describe;
     }
 }
 
