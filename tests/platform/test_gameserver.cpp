@@ -137,6 +137,30 @@ protected:
         fields.removeLast();
         return fields;
     }
+    // A command to the demo and the frames it answers with, each without its token.
+    struct DemoCase {
+        const char* command;
+        QStringList answer;
+    };
+    // Logs in to the demo and sends the commands in the same write; gives the answers expected, in
+    // order, and the frames up to the last of them that keep takes (the game start comes first).
+    std::pair<QStringList, QStringList> DemoAnswers(std::initializer_list<DemoCase> cases,
+                                                    const std::function<bool(const QString&)>& keep) const {
+        QByteArray commands;
+        QStringList expected;
+        for (const DemoCase& c : cases) {
+            commands += Frame(QStringLiteral("0|") + QString::fromUtf8(c.command));
+            for (const QString& frame : c.answer) expected << QStringLiteral("0|") + frame;
+        }
+        QTcpSocket client;
+        if (!Connect(client)) return {expected, {QStringLiteral("not connected")}};
+        client.write("15|Platform|MacOS|" + Frame(QStringLiteral("0|Login||1.0.2|Игрок|секрет|")) + commands);
+        QByteArray got;
+        if (!ReadAtLeast(client, 6, got).startsWith("KEY|8|"))
+            return {expected, {QStringLiteral("no key line")}};
+        got.remove(0, 6);
+        return {expected, FramesUntil(client, got, expected.last(), keep)};
+    }
     QTemporaryDir FDir;
     LocalGameServer FServer;
 };
@@ -226,36 +250,22 @@ TEST_F(GameServerTest, DemoAnswersATapWithAFightWithTheTarget) {
 // each command's answer comes at once, whole and in order.
 TEST_F(GameServerTest, DemoAnswersTheItemCommands) {
     ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
-    const struct {
-        const char* command;
-        QStringList answer;
-    } cases[] = {
-        {"ExchangeItems|5|20|", {"EXCHANGEITEMS|5|20|"}},
-        {"UseSlot|9|", {"EXCHANGEITEMS|9|45|"}},
-        {"UnDres|44|", {"EXCHANGEITEMS|44|39|"}},
-        {"UseSlot|54|", {"COUNT|54|4|", "HP|540|"}},
-        {"SellNPC|7|5|", {"SELLNPC|OK|1240467|", "DELETEITEM|7|"}},
-        {"DeleteItem|11|", {"DELETEITEM|11|"}},
-        {"Enchant|6|9|",
-         {"ENCHANT|SUCESS|", "SYSTEMMESSAGE|* Заточка удалась: Стальной меч +4 *|",
-          "UPDATESLOT|9|202|Стальной меч|4|1|Урон 45–60. Требуется 10 уровень.|"}},
-        {"InHran|3|", {"EXCHANGEITEMS|3|57|"}},
-        {"UnHran|70|", {"EXCHANGEITEMS|70|16|"}},
-    };
-    QByteArray commands;
-    QStringList expected;
-    for (const auto& c : cases) {
-        commands += Frame(QStringLiteral("0|") + QString::fromUtf8(c.command));
-        for (const QString& frame : c.answer) expected << QStringLiteral("0|") + frame;
-    }
-    QTcpSocket client;
-    ASSERT_TRUE(Connect(client));
-    client.write("15|Platform|MacOS|" + Frame(QStringLiteral("0|Login||1.0.2|Игрок|секрет|")) + commands);
-    QByteArray got;
-    ASSERT_TRUE(ReadAtLeast(client, 6, got).startsWith("KEY|8|"));
-    got.remove(0, 6);
-    // The game start goes first, the answers follow it together.
-    QStringList frames = FramesUntil(client, got, expected.last(), [](const QString&) { return true; });
+    const auto [expected, frames] = DemoAnswers(
+        {
+            {"ExchangeItems|5|20|", {"EXCHANGEITEMS|5|20|"}},
+            {"UseSlot|9|", {"EXCHANGEITEMS|9|45|"}},
+            {"UnDres|44|", {"EXCHANGEITEMS|44|39|"}},
+            {"UseSlot|54|", {"COUNT|54|4|", "HP|540|"}},
+            {"SellNPC|7|5|", {"SELLNPC|OK|1240467|", "DELETEITEM|7|"}},
+            {"DeleteItem|11|", {"DELETEITEM|11|"}},
+            {"Enchant|6|9|",
+             {"ENCHANT|SUCESS|", "SYSTEMMESSAGE|* Заточка удалась: Стальной меч +4 *|",
+              "UPDATESLOT|9|202|Стальной меч|4|1|Урон 45–60. Требуется 10 уровень.|"}},
+            {"InHran|3|", {"EXCHANGEITEMS|3|57|"}},
+            {"UnHran|70|", {"EXCHANGEITEMS|70|16|"}},
+        },
+        [](const QString&) { return true; });
+    // The answers follow the game start together.
     const qsizetype first = frames.indexOf(expected.first());
     ASSERT_GE(first, 0) << Joined(frames);
     EXPECT_EQ(Joined(frames.mid(first)), Joined(expected));
@@ -310,6 +320,38 @@ TEST_F(GameServerTest, DemoPlaysATradeWithTheLoginNameAsTheNick) {
                 QStringLiteral(
                     "0|UPDATESLOT|13|241|Густое зелье здоровья|0|10|Восстанавливает 900 единиц здоровья.|"),
                 QStringLiteral("0|UPDATESLOT|14|212|Клинок ветра|3|1|Урон 40–55. Подарок Маши.|")}));
+}
+
+// The demo's auction: a list request gets its page's rows, each with the whole list's total, and
+// page 2 other rows; on both sides.
+TEST_F(GameServerTest, DemoAnswersTheAuctionListsPageByPage) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    const auto [expected, frames] = DemoAnswers(
+        {
+            {"GIVEMEAUCTION|1|",
+             {"AUCTIONITEM|1|Вася|Стальной меч|202|5|1|48000|Урон 45–60. Требуется 10 уровень.|12|",
+              "AUCTIONITEM|2|Маша|Большое зелье здоровья|16|0|20|350|Восстанавливает 400 единиц "
+              "здоровья.|12|",
+              "AUCTIONITEM|3|Лидер|Кольцо ловкости|137|2|1|12500|Ловкость +5.|12|",
+              "AUCTIONITEM|4|Гоша|Камень заточки|21|0|50|900|Нужен для заточки оружия и доспехов.|12|",
+              "AUCTIONITEM|5|Торговец|Рыцарский шлем|161|3|1|27000|Защита 18.|12|"}},
+            {"GIVEMEAUCTION|2|",
+             {"AUCTIONITEM|1|Вася|Боевой топор|204|0|1|31000|Урон 50–70.|12|",
+              "AUCTIONITEM|2|Маша|Лук охотника|205|4|1|56000|Урон 30–48.|12|",
+              "AUCTIONITEM|3|Торговец|Кристалл силы|75|0|6|4200|Усиливает заточку оружия.|12|",
+              "AUCTIONITEM|4|Гоша|Кольчуга|163|1|1|19500|Защита 30.|12|",
+              "AUCTIONITEM|5|Лидер|Густое зелье здоровья|241|0|10|1200|Восстанавливает 900 единиц "
+              "здоровья.|12|"}},
+            {"GIVEMEAUCTIONBUY|2|",
+             {"AUCTIONBUYITEM|1|Гоша|Рыцарский доспех|162|0|1|22000|Защита 42.|8|",
+              "AUCTIONBUYITEM|2|Маша|Волчья шкура|30|0|15|500|Из неё шьют лёгкие доспехи.|8|",
+              "AUCTIONBUYITEM|3|Вася|Древняя руна|182|0|2|15000|Её знаки светятся в темноте.|8|"}},
+        },
+        [](const QString& frame) {
+            return frame.startsWith(QStringLiteral("0|AUCTIONITEM|")) ||
+                   frame.startsWith(QStringLiteral("0|AUCTIONBUYITEM|"));
+        });
+    EXPECT_EQ(Joined(frames), Joined(expected));
 }
 
 // "send stats FILE" (FILE beside the scenario): the character's values in their fields, the
