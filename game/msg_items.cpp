@@ -186,4 +186,3 @@ void HandleGiveItem(const QString& payload) {
     const std::optional<TSlotValues> v = DecodeGiveItem(payload);
     if (v && IsSlot(v->Slot)) ReceiveItem(*v, false);
 }
-

@@ -16,6 +16,7 @@
 #include "ui/strings.h"
 #include "ui/text.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -195,8 +196,10 @@ TEST_F(Auction, EveryMenuListAndSearchRequestLeavesByteForByte) {
             EXPECT_TRUE(form->Village->Visible() && form->Auction->Visible());
             EXPECT_EQ((offers ? form->Text85 : form->Text102)->Text(), QStringLiteral("1"));
             EXPECT_EQ((offers ? AuctionPageCount : AuctionBuyPageCount), 0);
-            for (TButton* b : offers ? std::initializer_list<TButton*>{form->Button107, form->Button111}
-                                     : std::initializer_list<TButton*>{form->Button174, form->Button178}) {
+            using TButtons = std::array<TButton*, 2>;
+            const TButtons buttons = offers ? TButtons{form->Button107, form->Button111}
+                                            : TButtons{form->Button174, form->Button178};
+            for (TButton* b : buttons) {
                 EXPECT_EQ(b->Text(), QString::fromUtf8(c.caption));
                 EXPECT_FALSE(b->Visible());
                 EXPECT_EQ(b->Hint(), QString());
