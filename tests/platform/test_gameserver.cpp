@@ -161,6 +161,13 @@ protected:
         got.remove(0, 6);
         return {expected, FramesUntil(client, got, expected.last(), keep)};
     }
+    // The same for answers that come at once, whole and in order: the answers expected, joined, and
+    // the frames from the first of them on (all frames when it never came), joined.
+    std::pair<std::string, std::string> DemoAnswersTogether(std::initializer_list<DemoCase> cases) const {
+        const auto [expected, frames] = DemoAnswers(cases, [](const QString&) { return true; });
+        const qsizetype first = frames.indexOf(expected.first());
+        return {Joined(expected), Joined(first < 0 ? frames : frames.mid(first))};
+    }
     QTemporaryDir FDir;
     LocalGameServer FServer;
 };
@@ -250,25 +257,42 @@ TEST_F(GameServerTest, DemoAnswersATapWithAFightWithTheTarget) {
 // each command's answer comes at once, whole and in order.
 TEST_F(GameServerTest, DemoAnswersTheItemCommands) {
     ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
-    const auto [expected, frames] = DemoAnswers(
-        {
-            {"ExchangeItems|5|20|", {"EXCHANGEITEMS|5|20|"}},
-            {"UseSlot|9|", {"EXCHANGEITEMS|9|45|"}},
-            {"UnDres|44|", {"EXCHANGEITEMS|44|39|"}},
-            {"UseSlot|54|", {"COUNT|54|4|", "HP|540|"}},
-            {"SellNPC|7|5|", {"SELLNPC|OK|1240467|", "DELETEITEM|7|"}},
-            {"DeleteItem|11|", {"DELETEITEM|11|"}},
-            {"Enchant|6|9|",
-             {"ENCHANT|SUCESS|", "SYSTEMMESSAGE|* Заточка удалась: Стальной меч +4 *|",
-              "UPDATESLOT|9|202|Стальной меч|4|1|Урон 45–60. Требуется 10 уровень.|"}},
-            {"InHran|3|", {"EXCHANGEITEMS|3|57|"}},
-            {"UnHran|70|", {"EXCHANGEITEMS|70|16|"}},
-        },
-        [](const QString&) { return true; });
+    const auto [expected, got] = DemoAnswersTogether({
+        {"ExchangeItems|5|20|", {"EXCHANGEITEMS|5|20|"}},
+        {"UseSlot|9|", {"EXCHANGEITEMS|9|45|"}},
+        {"UnDres|44|", {"EXCHANGEITEMS|44|39|"}},
+        {"UseSlot|54|", {"COUNT|54|4|", "HP|540|"}},
+        {"SellNPC|7|5|", {"SELLNPC|OK|1240467|", "DELETEITEM|7|"}},
+        {"DeleteItem|11|", {"DELETEITEM|11|"}},
+        {"Enchant|6|9|",
+         {"ENCHANT|SUCESS|", "SYSTEMMESSAGE|* Заточка удалась: Стальной меч +4 *|",
+          "UPDATESLOT|9|202|Стальной меч|4|1|Урон 45–60. Требуется 10 уровень.|"}},
+        {"InHran|3|", {"EXCHANGEITEMS|3|57|"}},
+        {"UnHran|70|", {"EXCHANGEITEMS|70|16|"}},
+    });
     // The answers follow the game start together.
-    const qsizetype first = frames.indexOf(expected.first());
-    ASSERT_GE(first, 0) << Joined(frames);
-    EXPECT_EQ(Joined(frames.mid(first)), Joined(expected));
+    EXPECT_EQ(got, expected);
+}
+
+// The demo's shops and forge: a potion comes into a free bag slot in the count bought and costs
+// silver, a premium pack costs coins, a piece the character may not buy yet is refused; a recipe
+// check asks for the count with the prompt whose answer the demo takes as the crafting command.
+TEST_F(GameServerTest, DemoAnswersThePurchasesAndTheRecipeChecks) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    const auto [expected, got] = DemoAnswersTogether({
+        {"BuyNPC|241|25|",
+         {"GIVEITEM|32|241|25|0|0|0|", "SILVER|1229567|", "SYSTEMMESSAGE|* Куплено в лавке: 25 шт. *|"}},
+        {"BuyNPC|182|5|",
+         {"GIVEITEM|34|182|5|0|0|0|", "SHOP|100|", "SYSTEMMESSAGE|* Куплено в магазине: 5 шт. *|"}},
+        {"BuyNPC|14|1|", {"ERROR|* Орб души Гайи продаётся с 20 уровня *|"}},
+        {"CheckCraft|212|",
+         {"ENTERCOUNT|Кузница|Сфера разрушения Ур.2: 3 железной руды и 1 камень заточки за штуку. "
+          "Сколько "
+          "создать?|1|1|5|Craft|212|"}},
+        {"Craft|212|ENTERCOUNT|", {"GIVEDROP|35|Сфера разрушения Ур.2|212|1|0|0|"}},
+        {"CheckCraft|238|", {"ERROR|* Сфера разрушения Ур.6 доступна с 30 уровня *|"}},
+    });
+    EXPECT_EQ(got, expected);
 }
 
 // The demo's trade: a settings line that allows trades brings Маша's offer; "TradeStart" opens
