@@ -153,6 +153,14 @@ QString AllItemNames() {
     return Join(u"GIVEMEALLITEMNAMES");
 }
 
+QString BuyNpc(int32_t item, int64_t count) {
+    return Join(u"BuyNPC", {N(item), N(count)});
+}
+
+QString CheckCraft(int32_t recipe) {
+    return Join(u"CheckCraft", {N(recipe)});
+}
+
 QString AddToAuctionBuy(const QString& name, const QString& enchant, const QString& count,
                         const QString& price) {
     return Join(u"ADDTOAUCTIONBUY", {name, enchant, count, QString(price).remove(u',')});

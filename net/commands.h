@@ -97,6 +97,10 @@ QString AuctionList(TAuctionSide side, TAuctionList list, int page, const TAucti
 QString AuctionRowAction(TAuctionSide side, TAuctionList list, const QString& rowText,
                          std::optional<int64_t> count = std::nullopt);
 QString AllItemNames();
+// A purchase from the village's shops: the item id and how many, in decimal.
+QString BuyNpc(int32_t item, int64_t count);
+// Asks the forge to check the recipe (the product's id).
+QString CheckCraft(int32_t recipe);
 // A new buy order: every field as typed, empty ones too; the price without its "," separators.
 QString AddToAuctionBuy(const QString& name, const QString& enchant, const QString& count,
                         const QString& price);

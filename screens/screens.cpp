@@ -13,4 +13,5 @@ void BindScreens(TForm1& form) {
     BindSlotInput(form);
     BindSlotDialog(form);
     BindAuctionScreens(form);
+    BindShopScreens(form);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 class TAction;
+class TFmxObject;
 class TForm1;
 
 void BindLoginScreens(TForm1& form);
@@ -15,6 +16,10 @@ void BindTradeScreen(TForm1& form);
 void BindSlotInput(TForm1& form);
 void BindSlotDialog(TForm1& form);
 void BindAuctionScreens(TForm1& form);
+void BindShopScreens(TForm1& form);
+
+// A tap that ends a flick belongs to the scroll: the scroll box that holds the control still glides.
+bool InGlidingList(TFmxObject* control);
 
 // The actions that take the player somewhere: the village screens, the 81 locations, the bag.
 std::vector<TAction*> TravelActions(TForm1& form);

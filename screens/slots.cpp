@@ -41,13 +41,6 @@ void ClearSelection() {
     MoveMode = false;
 }
 
-// A tap that ends a flick belongs to the scroll: the box that holds the slot is still gliding.
-bool InGlidingList(int slot) {
-    for (TFmxObject* p = Hero.Slot[slot].Image; p; p = p->Parent())
-        if (auto* box = dynamic_cast<TCustomScrollBox*>(p)) return !box->AniCalculations().LowVelocity();
-    return false;
-}
-
 bool StorageOpen() {
     return Form1->Village->Visible() && Form1->Hran->Visible();
 }
@@ -72,7 +65,7 @@ void SlotTapped(TObject* sender) {
         return;
     }
     const int slot = SlotOfControl(sender);
-    if (slot == 0 || InGlidingList(slot)) return;
+    if (slot == 0 || InGlidingList(Hero.Slot[slot].Image)) return;
     if (TradePickSlot > 0 || EnchantSource > 0 || MoveMode || SelectedId == slot || SlotKinds::IsQuick(slot))
         return SlotAction(slot);
     // Select: an empty slot is not selected.
@@ -84,6 +77,12 @@ void SlotTapped(TObject* sender) {
 }
 
 }  // namespace
+
+bool InGlidingList(TFmxObject* control) {
+    for (TFmxObject* p = control; p; p = p->Parent())
+        if (auto* box = dynamic_cast<TCustomScrollBox*>(p)) return !box->AniCalculations().LowVelocity();
+    return false;
+}
 
 void BindSlotInput(TForm1& f) {
     SetSlotTapHandlers({SlotTapped, ShowSlotDialog});
