@@ -10,10 +10,18 @@
 #include <set>
 
 namespace {
-QMutex gLiveLock;
-QWaitCondition gLiveChanged;
-std::set<TThread*> gLive;  // started and not yet ended, under gLiveLock
-int gDying = 0;            // self-freeing threads between leaving gLive and the end of their delete
+struct TLiveThreads {
+    QMutex Lock;
+    QWaitCondition Changed;
+    std::set<TThread*> Threads;  // started and not yet ended, under Lock
+    int Dying = 0;               // self-freeing threads between leaving Threads and the end of their delete
+};
+
+// Never destroyed: a thread that is still ending while the process exits must find it whole.
+TLiveThreads& Live() {
+    static auto* live = new TLiveThreads;
+    return *live;
+}
 
 // On the main thread, joining keeps serving Synchronize: else a worker inside it waits forever.
 bool Join(QThread* t, QDeadlineTimer deadline) {
@@ -56,8 +64,8 @@ void TThread::Start() {
     if (FStarted) return;
     FStarted = true;
     {
-        QMutexLocker l(&gLiveLock);
-        gLive.insert(this);
+        QMutexLocker l(&Live().Lock);
+        Live().Threads.insert(this);
     }
     FRunner->start();
 }
@@ -67,16 +75,16 @@ void TThread::Run() {
     const bool selfFree = FreeOnTerminate;
     FFinished = true;
     {
-        QMutexLocker l(&gLiveLock);
-        gLive.erase(this);
-        if (selfFree) ++gDying;
-        gLiveChanged.wakeAll();
+        QMutexLocker l(&Live().Lock);
+        Live().Threads.erase(this);
+        if (selfFree) ++Live().Dying;
+        Live().Changed.wakeAll();
     }
     if (!selfFree) return;
     delete this;
-    QMutexLocker l(&gLiveLock);
-    --gDying;
-    gLiveChanged.wakeAll();
+    QMutexLocker l(&Live().Lock);
+    --Live().Dying;
+    Live().Changed.wakeAll();
 }
 
 bool TThread::WaitFor(int timeoutMs) {
@@ -96,13 +104,14 @@ void TThread::Sleep(int ms) {
 
 int TThread::TerminateAll(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
-    QMutexLocker l(&gLiveLock);
-    for (TThread* t : gLive) t->Terminate();
-    while ((!gLive.empty() || gDying > 0) && !deadline.hasExpired()) gLiveChanged.wait(&gLiveLock, deadline);
-    return static_cast<int>(gLive.size()) + gDying;
+    QMutexLocker l(&Live().Lock);
+    for (TThread* t : Live().Threads) t->Terminate();
+    while ((!Live().Threads.empty() || Live().Dying > 0) && !deadline.hasExpired())
+        Live().Changed.wait(&Live().Lock, deadline);
+    return static_cast<int>(Live().Threads.size()) + Live().Dying;
 }
 
 int TThread::LiveCount() {
-    QMutexLocker l(&gLiveLock);
-    return static_cast<int>(gLive.size());
+    QMutexLocker l(&Live().Lock);
+    return static_cast<int>(Live().Threads.size());
 }
