@@ -36,10 +36,6 @@
 
 namespace {
 
-void LoadPicture(TImage* image, const QString& file) {
-    image->LoadFromFile(Documents::PathOf(file));
-}
-
 void StoreCredentials(TForm1& f) {
     TIniFile ini(SettingsPath());
     ini.WriteString(QStringLiteral("Login"), QStringLiteral("Login"), f.Edit1->Text());
@@ -49,12 +45,12 @@ void StoreCredentials(TForm1& f) {
 
 void LoadStatusPictures(TForm1& f) {
     for (TImage* background : {f.Image3, f.Image4, f.Image5})
-        LoadPicture(background, QStringLiteral("Fon-point-bar.jpg"));
-    LoadPicture(f.Image6, QStringLiteral("Experience-bar.jpg"));
-    LoadPicture(f.Image7, QStringLiteral("Health-point-bar.jpg"));
-    LoadPicture(f.Image8, QStringLiteral("Mana-point-bar.jpg"));
-    LoadPicture(f.Image99, QStringLiteral("Target.jpg"));
-    LoadPicture(f.Image188, ShopPictureFile);
+        LoadDocumentPicture(background, QStringLiteral("Fon-point-bar.jpg"));
+    LoadDocumentPicture(f.Image6, QStringLiteral("Experience-bar.jpg"));
+    LoadDocumentPicture(f.Image7, QStringLiteral("Health-point-bar.jpg"));
+    LoadDocumentPicture(f.Image8, QStringLiteral("Mana-point-bar.jpg"));
+    LoadDocumentPicture(f.Image99, QStringLiteral("Target.jpg"));
+    LoadDocumentPicture(f.Image188, ShopPictureFile);
 }
 
 TFloatAnimation* MakeAnimation(TImage* image, const QString& property) {
@@ -89,7 +85,7 @@ void MakeTemplates(TForm1& f) {
     for (auto [record, file] : templates) {
         auto* image = new TImage(f.ActionView);
         record->Image = image;
-        LoadPicture(image, QString::fromLatin1(file));
+        LoadDocumentPicture(image, QString::fromLatin1(file));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "form/form1.h"
 #include "game/auction.h"
 #include "game/messages.h"
+#include "game/slots.h"
 #include "game/state.h"
 #include "platform/documents.h"
 #include "platform/exceptions.h"
@@ -16,7 +17,7 @@ namespace {
 // A missing or unreadable picture leaves the row's picture empty; the row still works.
 void LoadRowPicture(TImage* image, int32_t id) {
     try {
-        image->LoadFromFile(Documents::PathOf(QString::number(id) + QStringLiteral(".jpg")));
+        LoadDocumentPicture(image, QString::number(id) + QStringLiteral(".jpg"));
     } catch (const EFileNotFoundException&) {
         image->Bitmap().Clear();
     } catch (const EFOpenError&) {

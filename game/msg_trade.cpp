@@ -6,6 +6,7 @@
 #include "game/fields.h"
 #include "game/messages.h"
 #include "game/notice.h"
+#include "game/slots.h"
 #include "game/state.h"
 #include "game/trade.h"
 #include "platform/documents.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-void LoadPicture(TImage* image, const QString& file) {
-    image->LoadFromFile(Documents::PathOf(file));
-}
-
 const std::array<TTradeCell, kTradeCells>& Side(bool own) {
     return own ? OwnTradeCells : PartnerTradeCells;
 }
@@ -29,14 +26,14 @@ const std::array<TTradeCell, kTradeCells>& Side(bool own) {
 // An empty own cell invites a tap; an empty partner cell shows nothing.
 void EmptyCell(const TTradeCell& cell, bool own) {
     TImage* picture = Form1->*cell.Picture;
-    LoadPicture(picture, QStringLiteral("0.jpg"));
+    LoadDocumentPicture(picture, QStringLiteral("0.jpg"));
     picture->SetHint(QString());
     (Form1->*cell.Label)->SetText(own ? QStringLiteral("+") : QString());
 }
 
 void ShowMarks(const QString& partner, const QString& own) {
-    LoadPicture(Form1->Image190, partner);
-    LoadPicture(Form1->Image191, own);
+    LoadDocumentPicture(Form1->Image190, partner);
+    LoadDocumentPicture(Form1->Image191, own);
 }
 
 const QString kYes = QStringLiteral("Yes.png");
@@ -75,7 +72,7 @@ void HandleAddToTrade(const QString& payload) {
     if (item.Cell == 0) return;
     const TTradeCell& cell = Side(IsOwnNick(item.Nick))[item.Cell - 1];
     TImage* picture = Form1->*cell.Picture;
-    LoadPicture(picture, QString::number(item.Id) + QStringLiteral(".jpg"));
+    LoadDocumentPicture(picture, QString::number(item.Id) + QStringLiteral(".jpg"));
     picture->SetHint(item.Hint);
     (Form1->*cell.Label)->SetText(TradeCellLabel(item.Count, item.Enchant));
 }
@@ -88,7 +85,7 @@ void HandleRemoveFromTrade(const QString& payload) {
 
 void HandleAcceptTrade(const QString& payload) {
     TFieldReader fields(payload);
-    LoadPicture(IsOwnNick(fields.Text()) ? Form1->Image191 : Form1->Image190, kYes);
+    LoadDocumentPicture(IsOwnNick(fields.Text()) ? Form1->Image191 : Form1->Image190, kYes);
 }
 
 void HandleDeclineTrade(const QString&) {

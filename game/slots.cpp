@@ -90,6 +90,10 @@ T* Make(Parent* parent) {
 
 }  // namespace
 
+void LoadDocumentPicture(TImage* image, const QString& file) {
+    image->LoadFromFile(Documents::PathOf(file));
+}
+
 void BindSlotPictures() {
     const TByName form;
     for (const TSlotRange& r : kSlotRanges)
@@ -124,7 +128,7 @@ void PrepareSlotControls(int k) {
         s.CDLayout->SetAlign(TAlignLayout::Client);
         s.CDLayout->SetVisible(false);
         s.CDEffect->SetAlign(TAlignLayout::Client);
-        s.CDEffect->LoadFromFile(Documents::PathOf(QStringLiteral("CDEffect.jpg")));
+        LoadDocumentPicture(s.CDEffect, QStringLiteral("CDEffect.jpg"));
         s.CDEffect->SetOpacity(0.85f);
         SetCooldownText(s.CDTime, TTextAlign::Center, QStringLiteral("0"));
         SetCooldownText(s.CDSec, TTextAlign::Trailing, QString());
@@ -164,7 +168,7 @@ QString ItemPictureFile(int32_t item) {
 
 void LoadSlotPicture(int k) {
     const TSlot& s = Hero.Slot[k];
-    if (s.Image) s.Image->LoadFromFile(Documents::PathOf(ItemPictureFile(s.Item)));
+    if (s.Image) LoadDocumentPicture(s.Image, ItemPictureFile(s.Item));
 }
 
 int SlotOfControl(const TObject* sender) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class TImage;
 class TObject;
 
 // Binds every slot's picture and every effect icon's picture and time text.
@@ -15,6 +16,8 @@ void PrepareSlotControls(int k);
 void RefreshSlot(int k);
 // Empties the slot's values (the name stays) and shows the empty picture.
 void ClearSlot(int k);
+// Loads the picture of that name from the Documents folder; raises when the file does not load.
+void LoadDocumentPicture(TImage* image, const QString& file);
 // The picture file of an item: "0.jpg" for none (0 or -1).
 QString ItemPictureFile(int32_t item);
 // Shows the picture of the slot's item when the slot has a picture; raises when the file does not

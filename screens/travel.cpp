@@ -5,6 +5,7 @@
 
 #include "form/form1.h"
 #include "game/bosses.h"
+#include "game/slots.h"
 #include "net/commands.h"
 #include "net/connection.h"
 #include "platform/documents.h"
@@ -19,7 +20,7 @@ using F = TForm1Components;
 
 // A missing or undecodable file raises: the rest of the action does not run.
 void LoadPicture(TImage* image, const char* file) {
-    image->LoadFromFile(Documents::PathOf(QString::fromLatin1(file)));
+    LoadDocumentPicture(image, QString::fromLatin1(file));
 }
 
 void ShowMainMenu(TForm1& f) {
