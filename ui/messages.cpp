@@ -1,5 +1,8 @@
 #include "ui/messages.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+
 #include <algorithm>
 
 TVKAutoShowMode VKAutoShowMode = TVKAutoShowMode::DefinedBySystem;
@@ -7,6 +10,40 @@ TVKAutoShowMode VKAutoShowMode = TVKAutoShowMode::DefinedBySystem;
 TVirtualKeyboardService& VirtualKeyboardService() {
     static TVirtualKeyboardService service;
     return service;
+}
+
+namespace {
+QInputMethod* PlatformKeyboard() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::inputMethod()
+                                                                        : nullptr;
+}
+}  // namespace
+
+bool TVirtualKeyboardService::IsShown() const {
+    if (FTestShown) return true;
+    const QInputMethod* keyboard = PlatformKeyboard();
+    return keyboard && keyboard->isVisible();
+}
+
+bool TVirtualKeyboardService::HideVirtualKeyboard() {
+    if (FTestShown) {
+        HideTestKeyboard();
+        return true;
+    }
+    QInputMethod* keyboard = PlatformKeyboard();
+    if (!keyboard || !keyboard->isVisible()) return false;
+    keyboard->hide();
+    return true;
+}
+
+void TVirtualKeyboardService::ShowTestKeyboard(const QRect& screenBounds) {
+    FTestShown = true;
+    TMessageManager::DefaultManager().SendMessage(nullptr, TVKStateChangeMessage(true, screenBounds));
+}
+
+void TVirtualKeyboardService::HideTestKeyboard() {
+    FTestShown = false;
+    TMessageManager::DefaultManager().SendMessage(nullptr, TVKStateChangeMessage(false, QRect()));
 }
 
 TMessageManager& TMessageManager::DefaultManager() {

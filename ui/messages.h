@@ -80,13 +80,20 @@ private:
     void Purge();
 };
 
-// The platform's on-screen keyboard. A desktop has none: it is never shown and hiding it does
-// nothing.
+// The platform's on-screen keyboard: Qt's input method panel. A desktop without one never shows it
+// and hiding it does nothing. Tests stand in for a keyboard with the test keyboard, which is
+// reported and announced (a TVKStateChangeMessage through the default manager) as the platform's.
 class TVirtualKeyboardService {
 public:
-    bool IsShown() const { return false; }
+    bool IsShown() const;
     // Returns whether a keyboard was hidden.
-    bool HideVirtualKeyboard() { return false; }
+    bool HideVirtualKeyboard();
+
+    void ShowTestKeyboard(const QRect& screenBounds);
+    void HideTestKeyboard();
+
+private:
+    bool FTestShown = false;
 };
 TVirtualKeyboardService& VirtualKeyboardService();
 
