@@ -3,6 +3,7 @@
 #include "platform/mainthread.h"
 #include "platform/thread.h"
 #include "ui/form.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -67,6 +68,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     QCoreApplication::setApplicationName(QStringLiteral("Korvalend"));
     Application = this;
     MainThread::Install();
+    VirtualKeyboardService().WatchPlatformKeyboard();
     MainThread::SetReport([this](const QString& text) { ShowException(text); });
 }
 

@@ -579,9 +579,16 @@ void TControl::paintEvent(QPaintEvent*) {
 
 void TControl::ParentChanged() {
     TControl* pc = ParentControl();
+    // Qt drops the focus of a widget that gets a new parent; a control that moves inside its
+    // window keeps it (the on-screen keyboard handler moves the focused edit with the form's content).
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    const bool keepFocus =
+        focused && (focused == this || isAncestorOf(focused)) && pc && pc->window() == window();
     QWidget::setParent(pc ? pc->ChildHost() : nullptr);
     ApplyGeometry();
     if (pc) QWidget::setVisible(FVisible);
+    if (keepFocus && focused && QApplication::focusWidget() != focused)
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 void TControl::ChildAdded(TFmxObject* child) {

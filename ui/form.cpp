@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include "ui/application.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,11 +31,8 @@ void TForm::BeforeDestruction() {
 }
 
 TControl* TForm::FocusControl() const {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (w == this) return nullptr;
-        if (auto* c = dynamic_cast<TControl*>(w)) return c->Root() == this ? c : nullptr;
-    }
-    return nullptr;
+    TControl* c = Screen().FocusControl();
+    return c && c->Root() == this ? c : nullptr;
 }
 
 bool TForm::RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods) {
@@ -56,6 +54,17 @@ void TForm::Paint(QPainter& p) {
     p.fillRect(rect(), ToQColor(FFill));
 }
 
+void TForm::Resized() {
+    FSizeChanged = true;
+}
+
+void TForm::AlignedChildren() {
+    if (!FSizeChanged || Destroying()) return;
+    FSizeChanged = false;
+    TMessageManager::DefaultManager().SendMessage(this,
+                                                  TSizeChangedMessage(QSize(ClientWidth(), ClientHeight())));
+}
+
 void TForm::resizeEvent(QResizeEvent*) {
     if (int(std::lround(Width())) != width() || int(std::lround(Height())) != height())
         SetBounds(X(), Y(), float(width()), float(height()));
@@ -70,4 +79,21 @@ void TForm::closeEvent(QCloseEvent* e) {
     FVisible = false;
     FVisible = false;  // the window hides: Show must open it again
     if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+TScreen& Screen() {
+    static TScreen screen;
+    return screen;
+}
+
+TForm* TScreen::ActiveForm() const {
+    return dynamic_cast<TForm*>(QApplication::activeWindow());
+}
+
+TControl* TScreen::FocusControl() const {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (dynamic_cast<TForm*>(w)) return nullptr;
+        if (auto* c = dynamic_cast<TControl*>(w)) return c;
+    }
+    return nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // TForm: the window. Its client area is the root of the visual tree; it fills itself, routes keys
 // to the focused control and then to its own OnKeyUp, and receives the standard swipe gestures.
+// When its size changes it announces a TSizeChangedMessage (itself as sender) once its children
+// are laid out for the new size. TScreen: the active form and the control with the focus.
 #include "ui/control.h"
 
 class TStyleBook;
@@ -55,6 +57,8 @@ public:
 
 protected:
     void Paint(QPainter& p) override;
+    void Resized() override;
+    void AlignedChildren() override;
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
     // The window's place on the screen is the window manager's: only the size follows the floats.
@@ -66,4 +70,14 @@ private:
     TStyleBook* FStyleBook = nullptr;
     QSizeF FFormFactor{320, 480};
     bool FCreated = false, FDestroyed = false;
+    bool FSizeChanged = false;  // announced when the children have been laid out for the new size
 };
+
+// What the whole screen shows: the form that is the active window and the input control that
+// holds the keyboard focus (a form itself is no input control).
+class TScreen {
+public:
+    TForm* ActiveForm() const;
+    TControl* FocusControl() const;
+};
+TScreen& Screen();

@@ -1,7 +1,10 @@
 #include "ui/messages.h"
 
+#include "platform/mainthread.h"
+
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -44,6 +47,39 @@ void TVirtualKeyboardService::ShowTestKeyboard(const QRect& screenBounds) {
 void TVirtualKeyboardService::HideTestKeyboard() {
     FTestShown = false;
     TMessageManager::DefaultManager().SendMessage(nullptr, TVKStateChangeMessage(false, QRect()));
+}
+
+void TVirtualKeyboardService::WatchPlatformKeyboard() {
+    QInputMethod* keyboard = PlatformKeyboard();
+    if (FWatching || !keyboard) return;
+    FWatching = true;
+    // The input method lives as long as the GUI application: it is the connections' context. The
+    // report runs inside the error boundary: the signal may come from outside any event.
+    auto report = [this, keyboard] {
+        MainThread::Guard("keyboard", [&] {
+            PlatformKeyboardChanged(
+                keyboard->isVisible(),
+                KeyboardRectOnScreen(keyboard->keyboardRectangle(), QGuiApplication::focusWindow()));
+        });
+    };
+    QObject::connect(keyboard, &QInputMethod::visibleChanged, keyboard, report);
+    QObject::connect(keyboard, &QInputMethod::keyboardRectangleChanged, keyboard, report);
+    QObject::connect(keyboard, &QObject::destroyed, keyboard, [this] { FWatching = false; });
+}
+
+void TVirtualKeyboardService::PlatformKeyboardChanged(bool visible, const QRect& screenBounds) {
+    const bool shown = visible && !screenBounds.isEmpty();
+    if (shown == FPlatformShown && (!shown || screenBounds == FPlatformBounds)) return;
+    FPlatformShown = shown;
+    FPlatformBounds = shown ? screenBounds : QRect();
+    TMessageManager::DefaultManager().SendMessage(nullptr, TVKStateChangeMessage(shown, FPlatformBounds));
+}
+
+QRect KeyboardRectOnScreen(const QRectF& windowRect, const QWindow* window) {
+    if (windowRect.isEmpty()) return {};
+    QRectF r = windowRect;
+    if (window) r = QRectF(window->mapToGlobal(r.topLeft()), window->mapToGlobal(r.bottomRight()));
+    return r.toRect();
 }
 
 TMessageManager& TMessageManager::DefaultManager() {

@@ -2,6 +2,7 @@
 // The message manager (publish and subscribe by message type), the on-screen keyboard messages,
 // the virtual-keyboard service and the keyboard auto-show mode. All of it is main-thread only.
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 
 #include <functional>
@@ -92,9 +93,24 @@ public:
     void ShowTestKeyboard(const QRect& screenBounds);
     void HideTestKeyboard();
 
+    // Announces the platform keyboard from now on: Qt's input method reports when its panel shows,
+    // moves or hides. Signals only, so without an on-screen keyboard nothing ever runs. Needs the
+    // GUI application; a second call does nothing.
+    void WatchPlatformKeyboard();
+    // One report of the platform keyboard (its rectangle in screen pixels). Announces "shown" when
+    // it appears or moves and "hidden" once when it goes; a visible keyboard of unknown size
+    // covers nothing and counts as hidden; a report that changes nothing announces nothing.
+    void PlatformKeyboardChanged(bool visible, const QRect& screenBounds);
+
 private:
     bool FTestShown = false;
+    bool FWatching = false;
+    bool FPlatformShown = false;
+    QRect FPlatformBounds;
 };
+// A keyboard rectangle that Qt gives in the coordinates of `window`, in screen pixels.
+class QWindow;
+QRect KeyboardRectOnScreen(const QRectF& windowRect, const QWindow* window);
 TVirtualKeyboardService& VirtualKeyboardService();
 
 // When the on-screen keyboard shows itself for an input control. No effect on the desktop.

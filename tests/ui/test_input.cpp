@@ -208,6 +208,18 @@ TEST_F(EditFocus, KeysReachTheEditsHandlersThroughTheFormsRouting) {
     EXPECT_EQ(FForm.FocusControl(), nullptr);
 }
 
+TEST_F(EditFocus, AFocusedEditMovedToAnotherParentOfItsWindowKeepsTheFocus) {
+    auto* holder = Make<TLayout>({0, 0, 300, 300});
+    auto* edit = Make<TEdit>({10, 10, 200, 24});
+    edit->SetFocus();
+    edit->SetParent(holder);
+    EXPECT_TRUE(edit->IsFocused());
+    EXPECT_EQ(FForm.FocusControl(), edit);
+    TForm other(nullptr);
+    edit->SetParent(&other);
+    EXPECT_FALSE(edit->IsFocused()) << "another window does not take the focus with it";
+}
+
 TEST_F(EditFocus, AnEditThatCannotFocusIgnoresClicksAndSetFocus) {
     auto* edit = Make<TEdit>({10, 10, 200, 24});
     edit->SetCanFocus(false);

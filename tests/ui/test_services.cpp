@@ -301,6 +301,53 @@ TEST(Messages, DefaultManagerAndDesktopKeyboardService) {
     EXPECT_EQ(VKAutoShowMode, TVKAutoShowMode::Always);
 }
 
+// The platform keyboard's reports, one after another, and what each announces ("-": nothing).
+TEST(Messages, PlatformKeyboardReportsAnnounceShowMoveAndHideOnce) {
+    struct Report {
+        bool visible;
+        QRect bounds;
+        const char* announced;
+    };
+    const QRect low(0, 400, 360, 200), high(0, 300, 360, 300);
+    const Report reports[] = {
+        {false, low, "-"},          // hidden from the start
+        {true, QRect(), "-"},       // visible, size not known yet: covers nothing
+        {true, low, "shown 400"},   //
+        {true, low, "-"},           // the other signal of the same change
+        {true, high, "shown 300"},  // moved
+        {true, QRect(), "hidden"},  // size lost
+        {true, high, "shown 300"},  //
+        {false, high, "hidden"},    //
+        {false, QRect(), "-"},      //
+    };
+    TMessageManager& m = TMessageManager::DefaultManager();
+    QString last;
+    int id = m.SubscribeToMessage<TVKStateChangeMessage>([&](TObject*, const TVKStateChangeMessage& msg) {
+        last = msg.KeyboardVisible ? QStringLiteral("shown %1").arg(msg.KeyboardBounds.top()) : "hidden";
+    });
+    for (const Report& r : reports) {
+        last = "-";
+        VirtualKeyboardService().PlatformKeyboardChanged(r.visible, r.bounds);
+        EXPECT_EQ(last, r.announced) << r.visible << " " << r.bounds.top();
+    }
+    m.Unsubscribe(id, true);
+}
+
+TEST(Messages, PlatformKeyboardRectangleIsTakenFromWindowToScreenPixels) {
+    TForm form(nullptr);
+    form.SetClientWidth(300);
+    form.SetClientHeight(400);
+    form.move(40, 70);
+    form.SetVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QPoint origin = form.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(KeyboardRectOnScreen(QRectF(0, 250.4, 300, 150), form.windowHandle()),
+              QRect(origin + QPoint(0, 250), QSize(300, 150)));
+    EXPECT_EQ(KeyboardRectOnScreen(QRectF(5, 250, 300, 150), nullptr), QRect(5, 250, 300, 150))
+        << "without a window the rectangle is taken as it is";
+    EXPECT_EQ(KeyboardRectOnScreen(QRectF(), form.windowHandle()), QRect());
+}
+
 // --- gestures -------------------------------------------------------------------------------
 
 namespace {

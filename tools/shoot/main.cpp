@@ -5,6 +5,7 @@
 // The animations run on a clock that only the steps move, so a picture never depends on how fast
 // the machine is.
 #include "form/form1.h"
+#include "media/vkbdhelper.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/exceptions.h"
@@ -19,6 +20,7 @@
 #include "ui/edit.h"
 #include "ui/gestures.h"
 #include "ui/image.h"
+#include "ui/messages.h"
 #include "ui/multiview.h"
 #include "ui/scrollbox.h"
 #include "ui/shapes.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QStringDecoder>
@@ -259,6 +262,45 @@ TControl* Tappable(const QString& name, const char* option) {
     return nullptr;
 }
 
+// The stand-in keyboard's top edge in the form's client coordinates while it is shown.
+int gKeyboardTop = -1;
+
+// Focuses the edit in the active window and announces a keyboard across the client area's bottom.
+bool ShowKeyboard(const QString& name, const QString& height) {
+    TControl* edit = Tappable(name, "--keyboard");
+    if (!edit || !FindAs<TEdit>(name, "TEdit")) return false;
+    Form1->activateWindow();
+    ServeEvents();
+    edit->SetFocus();
+    if (!edit->IsFocused()) {
+        Say(QStringLiteral("--keyboard %1: the edit takes no focus").arg(name));
+        return false;
+    }
+    gKeyboardTop = std::max(0, Form1->ClientHeight() - height.toInt());
+    const QPoint origin = Form1->mapToGlobal(QPoint(0, gKeyboardTop));
+    VirtualKeyboardService().ShowTestKeyboard(
+        QRect(origin, QSize(Form1->ClientWidth(), Form1->ClientHeight() - gKeyboardTop)));
+    ServeEvents();
+    return true;
+}
+
+// A plain on-screen keyboard over the picture's bottom: rows of key caps.
+void PaintKeyboard(QPixmap& picture) {
+    if (gKeyboardTop < 0 || !VirtualKeyboardService().IsShown()) return;
+    QPainter p(&picture);
+    const QRect area(0, gKeyboardTop, Form1->ClientWidth(), Form1->ClientHeight() - gKeyboardTop);
+    p.fillRect(area, QColor(0x2b, 0x2b, 0x2e));
+    constexpr int kRows = 4, kKeys = 10, kGap = 4;
+    const double keyW = (area.width() - kGap) / double(kKeys), rowH = (area.height() - kGap) / double(kRows);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x55, 0x55, 0x5a));
+    for (int row = 0; row < kRows; ++row)
+        for (int key = 0; key < kKeys; ++key)
+            p.drawRoundedRect(QRectF(area.left() + kGap + key * keyW, area.top() + kGap + row * rowH,
+                                     keyW - kGap, rowH - kGap),
+                              4, 4);
+}
+
 bool ClickControl(const QString& name) {
     TControl* control = Tappable(name, "--click");
     if (!control) return false;
@@ -359,6 +401,8 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
         case Kind::Refresh:
             RefreshStatus();
             return true;
+        case Kind::Keyboard:
+            return ShowKeyboard(step.Name, step.Value);
     }
     return false;
 }
@@ -369,7 +413,8 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
 bool NeedsLayout(const ShootStep& step) {
     using Kind = ShootStep::Kind;
     return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo ||
-           step.What == Kind::Refresh || step.What == Kind::Click || step.What == Kind::LongTap;
+           step.What == Kind::Refresh || step.What == Kind::Click || step.What == Kind::LongTap ||
+           step.What == Kind::Keyboard;
 }
 
 int Shoot(const ShootOptions& o, const QString& dataFolder) {
@@ -417,7 +462,8 @@ int Shoot(const ShootOptions& o, const QString& dataFolder) {
         if (!OpenDrawer(o.Open)) return 1;
         ServeEvents();
     }
-    const QPixmap picture = Form1->grab();
+    QPixmap picture = Form1->grab();
+    PaintKeyboard(picture);
     if (picture.isNull() || !picture.save(o.Out, "PNG")) {
         Say(QStringLiteral("cannot write %1").arg(o.Out));
         return 1;
@@ -468,7 +514,10 @@ int main(int argc, char** argv) {
     {
         TApplication app(argc, argv);
         app.Initialize();
+        TVKStateHandlerScope keyboardHandler;  // as the program has it: before the form, freed after
         rc = Shoot(options, dataHome.DataFolder());
+        if (VirtualKeyboardService().IsShown()) VirtualKeyboardService().HideTestKeyboard();
+        app.Shutdown();
     }
     TDialogService::SetOpenHook({});
     Net::SetCommandSink({});

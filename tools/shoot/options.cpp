@@ -40,6 +40,10 @@ const char* const kShootUsage =
     "  --animate-ms N        lets N ms (0 to 60000) of animation time pass: the running\n"
     "                        animations move on as their ticker would move them and end when\n"
     "                        their time is up (a hit pop-up rises and fades in 400 ms)\n"
+    "  --keyboard EDIT=H     focuses that TEdit and shows a stand-in on-screen keyboard H pixels\n"
+    "                        high across the bottom, announced as the platform's; the picture\n"
+    "                        shows what the keyboard handler scrolled or lifted, with the\n"
+    "                        keyboard drawn over the bottom\n"
     "  An input query that a step opens (ENTERCOUNT, a stack's quantity prompt) is cancelled as\n"
     "  it opens, since nobody types into a shot; the shot says so and goes on.\n"
     "Animations move only through --animate-ms: a shot's clock stands still, so the same\n"
@@ -74,14 +78,24 @@ QString ParseMilliseconds(const QString& text) {
     return QString::number(text.toInt());
 }
 
-// "NAME=VALUE" of --load and --edit; the value of --edit may be empty.
+// "NAME=VALUE" of --load, --edit and --keyboard; the value of --edit may be empty, that of
+// --keyboard is a height from 1 to 10000.
 ShootStep ParsePair(ShootStep::Kind kind, const QString& option, const QString& text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
-    const bool valueNeeded = kind == ShootStep::Kind::Load;
-    if (eq <= 0 || (valueNeeded && eq == text.size() - 1))
+    const bool keyboard = kind == ShootStep::Kind::Keyboard;
+    const bool valueNeeded = kind == ShootStep::Kind::Load || keyboard;
+    static const QRegularExpression height(QStringLiteral("^[0-9]{1,5}$"));
+    const QString value = text.mid(eq + 1);
+    const bool badHeight =
+        keyboard && (!height.match(value).hasMatch() || value.toInt() < 1 || value.toInt() > 10000);
+    if (eq <= 0 || (valueNeeded && eq == text.size() - 1) || badHeight)
         Fail(QStringLiteral("%1 wants %2, got '%3'")
-                 .arg(option, valueNeeded ? QLatin1String("IMAGE=FILE") : QLatin1String("EDIT=TEXT"), text));
-    return {kind, text.left(eq), text.mid(eq + 1)};
+                 .arg(option,
+                      keyboard      ? QLatin1String("EDIT=HEIGHT (1 to 10000)")
+                      : valueNeeded ? QLatin1String("IMAGE=FILE")
+                                    : QLatin1String("EDIT=TEXT"),
+                      text));
+    return {kind, text.left(eq), keyboard ? QString::number(value.toInt()) : value};
 }
 
 struct StepOption {
@@ -102,6 +116,7 @@ constexpr StepOption kStepOptions[] = {
     {"--long-tap", ShootStep::Kind::LongTap, true, false},
     {"--scroll-to", ShootStep::Kind::ScrollTo, false, false},
     {"--message-file", ShootStep::Kind::MessageFile, false, false},
+    {"--keyboard", ShootStep::Kind::Keyboard, false, true},
 };
 
 }  // namespace

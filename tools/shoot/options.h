@@ -21,11 +21,12 @@ struct ShootStep {
         Message,
         MessageFile,
         AnimateMs,
-        Refresh
+        Refresh,
+        Keyboard
     };
     Kind What;
     QString Name;   // the component, action, panel, edit, payload, payload file or milliseconds
-    QString Value;  // Load: the picture file; Edit: the text
+    QString Value;  // Load: the picture file; Edit: the text; Keyboard: its height
 };
 
 struct ShootOptions {
