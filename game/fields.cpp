@@ -7,6 +7,12 @@ TFieldReader::TFieldReader(const QString& payload) : FText(payload) {
     FPos = bar < 0 ? FText.size() : bar + 1;
 }
 
+TFieldReader TFieldReader::OfFields(const QString& text) {
+    TFieldReader fields(text);
+    fields.FPos = 0;
+    return fields;
+}
+
 QString TFieldReader::Text() {
     const qsizetype bar = FText.indexOf(QLatin1Char('|'), FPos);
     if (bar < 0) return QString();

@@ -9,6 +9,8 @@ class TFieldReader {
 public:
     // Skips the keyword and its bar of payload.
     explicit TFieldReader(const QString& payload);
+    // Reads text that holds fields only, without a keyword.
+    static TFieldReader OfFields(const QString& text);
 
     QString Text();
     // Strict conversions: a field that is no number raises EConvertError.

@@ -544,6 +544,23 @@ TEST_F(GameServerTest, ARulePlaysABlockWithTheFramesFieldsBesideTheScript) {
     EXPECT_EQ(Log().count(QStringLiteral("\nplay fight\n")), 2);
 }
 
+// "repeat N" plays its block N more times, waits included, and then the block stops: nothing
+// more comes before the script's own line, long after.
+TEST_F(GameServerTest, ARepeatPlaysItsBlockAgainAndStops) {
+    ASSERT_TRUE(
+        Start("block clock\n"
+              "    send raw T{1}|\n"
+              "    wait 20\n"
+              "    repeat 2\n"
+              "end\n"
+              "on prefix Tick| play clock\n"
+              "expect frame Tick|A|\n"
+              "wait 300\n"
+              "send raw E|\n"));
+    EXPECT_EQ(Answer(Frame(QStringLiteral("0|Tick|A|")), 11), QByteArray("TA|TA|TA|E|"));
+    EXPECT_EQ(Log().count(QStringLiteral("\nplay clock\n")), 1);
+}
+
 // "{N+K}" and "{N-K}" add K to a field that reads as a whole number, and leave any other as it
 // is. A "keep" rule keeps its text, made from the frame it answers, under a name for every later
 // send, the script's too; a name not kept yet reads empty, and a keep with no text empties it.
@@ -632,6 +649,9 @@ TEST_F(GameServerTest, BadRulesAndBlocksAreRefusedWithTheirLine) {
         {"block a\n  send frame 0 \\q\nend\n", 3, "send frame needs a token and a payload"},
         {"block a\n  send saad\n\n", 2, "block \"a\" has no end"},
         {"end\n", 2, "end without a block"},
+        {"repeat 3\n", 2, "repeat ends a block"},
+        {"block a\n  repeat 2\n  send saad\nend\n", 4, "repeat ends a block"},
+        {"block a\n  repeat x\nend\n", 3, "repeat needs a count"},
     };
     for (const auto& c : cases) {
         const QString path = Write("rule.txt", QByteArray("expect greeting\n") + c.scenario);

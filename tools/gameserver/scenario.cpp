@@ -173,6 +173,9 @@ QString ParseLine(const QString& line, const Context& ctx, Step& step) {
     } else if (verb == u"wait") {
         step.kind = Step::Wait;
         if (!ParseMs(rest, step.ms)) return QStringLiteral("wait needs milliseconds");
+    } else if (verb == u"repeat") {
+        step.kind = Step::Repeat;
+        if (!ParseMs(rest, step.ms)) return QStringLiteral("repeat needs a count");
     } else if (verb == u"close") {
         step.kind = Step::Close;
     } else {
@@ -319,11 +322,15 @@ bool LoadScenario(const QString& path, Scenario& scenario, QString& error) {
             const QString why = ParseLine(line, ctx, step);
             if (!why.isEmpty()) return why;
             if (open < 0) {
+                if (step.kind == Step::Repeat) return QStringLiteral("repeat ends a block");
                 scenario.steps.append(step);
             } else {
-                if (step.kind != Step::Send && step.kind != Step::Wait)
+                QList<Step>& steps = scenario.blocks[open].steps;
+                if (step.kind != Step::Send && step.kind != Step::Wait && step.kind != Step::Repeat)
                     return QStringLiteral("a block holds only send and wait steps");
-                scenario.blocks[open].steps.append(step);
+                if (!steps.isEmpty() && steps.last().kind == Step::Repeat)
+                    return QStringLiteral("repeat ends a block");
+                steps.append(step);
             }
             return QString();
         },

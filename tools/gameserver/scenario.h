@@ -38,11 +38,12 @@ struct Step {
         ExpectClose,
         OnFrame,
         OnPrefix,
-        OnMatch
+        OnMatch,
+        Repeat
     };
     Kind kind = Close;
     int line = 0;  // line in the scenario file, for reports
-    int ms = 0;    // Wait: the pause; expectations: their time-out
+    int ms = 0;    // Wait: the pause; expectations: their time-out; Repeat: the plays after the first
     Output out;    // Send, and a rule's send step
     // Expectations and rules: the command to match; for a match, the texts around its stars.
     QList<QByteArray> command;
@@ -50,7 +51,7 @@ struct Step {
     QByteArray keep;  // a rule that keeps its out's text under this name instead of sending
 };
 
-// Steps that a reply rule plays on their own: sends and waits.
+// Steps that a reply rule plays on their own: sends and waits, and a repeat that ends them.
 struct Block {
     QString name;
     QList<Step> steps;

@@ -154,6 +154,7 @@ void Session::Play(int block, const QList<QByteArray>& fields) {
     ServerLog::Line(QStringLiteral("play ") + FScenario.blocks[block].name);
     playing.timer.stop();
     playing.index = 0;
+    playing.repeated = 0;
     playing.fields = fields;
     Continue(playing);
 }
@@ -165,6 +166,12 @@ void Session::Continue(Playing& playing) {
         if (s.kind == Step::Wait) {
             playing.timer.start(s.ms);
             return;
+        }
+        if (s.kind == Step::Repeat) {
+            if (playing.repeated == s.ms) return;
+            ++playing.repeated;
+            playing.index = -1;  // the loop's step brings it to the first
+            continue;
         }
         Write(FSocket, s.out.Bytes(playing.fields, FKept));
     }

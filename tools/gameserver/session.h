@@ -33,6 +33,7 @@ private:
     struct Playing {
         int block;
         qsizetype index = 0;
+        int repeated = 0;  // plays after the first so far
         QList<QByteArray> fields;
         QTimer timer;
     };
