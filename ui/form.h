@@ -1,6 +1,7 @@
 #pragma once
 // TForm: the window. Its client area is the root of the visual tree; it fills itself, routes keys
 // to the focused control and then to its own OnKeyUp, and receives the standard swipe gestures.
+// On the desktop, Escape and the mouse's back button are the Back key (vk::HardwareBack).
 #include "ui/control.h"
 
 class TStyleBook;
@@ -52,6 +53,9 @@ public:
     // Key routing: the focused control's handler first, then the form's, unless Key became 0.
     // Returns true when the key was consumed.
     bool RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods);
+    // The mouse's back button goes through the key routing as the Back key, never to the control
+    // under the pointer. Returns true when the button was taken (the back button always is).
+    bool RouteMouseButton(bool press, Qt::MouseButton button, Qt::KeyboardModifiers mods);
 
 protected:
     void Paint(QPainter& p) override;
