@@ -114,6 +114,12 @@ public:
     void Edit11ChangeTracking(TObject* Sender);
     void ListBox2ItemClick(TObject* Sender, TListBoxItem* Item);
 
+    // The Back key (Escape, the mouse's back button and the chat's "Назад" on the desktop) and the
+    // swipes that open the side menus.
+    void FormKeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
+    void Button128Click(TObject* Sender);
+    void FormGesture(TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled);
+
     // The status refresh: music restart, chat tab counters, dimmer and, on the main screen, the
     // main view's size, the status texts and bars, then ArrangeMainView.
     void Timer2Timer(TObject* Sender);

@@ -57,7 +57,6 @@ const TRegisterError kRegisterErrors[] = {
 constexpr int kGroupSize = 8;
 constexpr float kGroupRowHeight = 30;  // the group list's item height
 
-const QString kNoQuest = QStringLiteral("Текущий квест");
 const QString kUnderstood = QStringLiteral("Я понял");
 
 }  // namespace
@@ -145,10 +144,9 @@ void HandleQuestDescription(const QString& payload) {
 }
 
 void HandleCurrentQuest(const QString& payload) {
-    const QString name = TFieldReader(payload).Text();
-    Hero.CurrentQuest = name;
-    if (!name.isEmpty() && name != kNoQuest) {
-        Net::SendCommand(Commands::GetQuestDescription(name));
+    Hero.CurrentQuest = TFieldReader(payload).Text();
+    if (HasCurrentQuest()) {
+        Net::SendCommand(Commands::GetQuestDescription(Hero.CurrentQuest));
         Form1->AvailableQuests->SetVisible(false);
         Form1->CurrentQuest->SetVisible(true);
     } else {

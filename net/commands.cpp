@@ -153,6 +153,10 @@ QString AllItemNames() {
     return Join(u"GIVEMEALLITEMNAMES");
 }
 
+QString StopPVP() {
+    return Join(u"StopPVP");
+}
+
 QString BuyNpc(int32_t item, int64_t count) {
     return Join(u"BuyNPC", {N(item), N(count)});
 }

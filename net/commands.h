@@ -97,6 +97,8 @@ QString AuctionList(TAuctionSide side, TAuctionList list, int page, const TAucti
 QString AuctionRowAction(TAuctionSide side, TAuctionList list, const QString& rowText,
                          std::optional<int64_t> count = std::nullopt);
 QString AllItemNames();
+// Asks the server to end the player-versus-player fight.
+QString StopPVP();
 // A purchase from the village's shops: the item id and how many, in decimal.
 QString BuyNpc(int32_t item, int64_t count);
 // Asks the forge to check the recipe (the product's id).

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -18,7 +19,8 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// Catches what escapes any Qt event handler (the last boundary) and routes keys to the forms.
+// Catches what escapes any Qt event handler (the last boundary) and routes keys, and the mouse's
+// back button, to the forms.
 class QtApp : public QApplication {
 public:
     using QApplication::QApplication;
@@ -38,6 +40,15 @@ public:
                     }
                 }
                 if (!alive) return true;
+            }
+            if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+                 e->type() == QEvent::MouseButtonRelease) &&
+                receiver->isWidgetType()) {
+                auto* me = static_cast<QMouseEvent*>(e);
+                auto* form = dynamic_cast<TForm*>(static_cast<QWidget*>(receiver)->window());
+                if (form && form->RouteMouseButton(e->type() != QEvent::MouseButtonRelease, me->button(),
+                                                   me->modifiers()))
+                    return true;
             }
             return QApplication::notify(receiver, e);
         } catch (const std::exception& ex) {

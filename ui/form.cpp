@@ -36,7 +36,8 @@ TControl* TForm::FocusControl() const {
 }
 
 bool TForm::RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods) {
-    quint16 key = VirtualKeyFromQt(qtKey);
+    // The desktop has no hardware Back key: Escape stands in for it.
+    quint16 key = qtKey == Qt::Key_Escape ? vk::HardwareBack : VirtualKeyFromQt(qtKey);
     QChar ch = text.isEmpty() ? QChar() : text.at(0);
     // Keys such as Return and Escape come with a key code only, so that Key := 0 consumes them.
     if (key != 0 && (ch.unicode() < 0x20 || ch.unicode() == 0x7F)) ch = QChar();
@@ -48,6 +49,12 @@ bool TForm::RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardMod
     }
     press ? DoKeyDown(key, ch, shift) : DoKeyUp(key, ch, shift);
     return key == 0 && ch.isNull();
+}
+
+bool TForm::RouteMouseButton(bool press, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    if (button != Qt::BackButton) return false;
+    RouteKey(press, Qt::Key_Back, QString(), mods);
+    return true;
 }
 
 void TForm::Paint(QPainter& p) {

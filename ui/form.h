@@ -3,6 +3,7 @@
 // to the focused control and then to its own OnKeyUp, and receives the standard swipe gestures.
 // When its size changes it announces a TSizeChangedMessage (itself as sender) once its children
 // are laid out for the new size. TScreen: the active form and the control with the focus.
+// On the desktop, Escape and the mouse's back button are the Back key (vk::HardwareBack).
 #include "ui/control.h"
 
 class TStyleBook;
@@ -54,6 +55,9 @@ public:
     // Key routing: the focused control's handler first, then the form's, unless Key became 0.
     // Returns true when the key was consumed.
     bool RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods);
+    // The mouse's back button goes through the key routing as the Back key, never to the control
+    // under the pointer. Returns true when the button was taken (the back button always is).
+    bool RouteMouseButton(bool press, Qt::MouseButton button, Qt::KeyboardModifiers mods);
 
 protected:
     void Paint(QPainter& p) override;

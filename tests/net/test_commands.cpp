@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AuctionRowAction(TAuctionSide::Orders, TAuctionList::Own, QStringLiteral("A|B|1|0|5|2|")),
                     QStringLiteral("PICKUPFROMAUCTIONBUY|A|B|1|0|5|2|")},
         CommandCase{"AllItemNames", AllItemNames(), QStringLiteral("GIVEMEALLITEMNAMES|")},
+        CommandCase{"StopPVP", StopPVP(), QStringLiteral("StopPVP|")},
         CommandCase{"AddToAuctionBuy",
                     AddToAuctionBuy(QStringLiteral("Меч"), QStringLiteral("+3"), QStringLiteral("2"),
                                     QStringLiteral("1,500")),

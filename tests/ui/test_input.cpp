@@ -220,6 +220,56 @@ TEST_F(EditFocus, AFocusedEditMovedToAnotherParentOfItsWindowKeepsTheFocus) {
     EXPECT_FALSE(edit->IsFocused()) << "another window does not take the focus with it";
 }
 
+// The desktop's Back key: Escape, in an edit too, and the mouse's back button, which reaches no
+// control under the pointer.
+TEST_F(EditFocus, EscapeAndTheMouseBackButtonAreTheBackKey) {
+    auto* edit = Make<TEdit>({10, 10, 200, 24});
+    auto* zone = Make<TLayout>({10, 100, 100, 40});
+    zone->SetHitTest(true);
+    QStringList seen;
+    zone->OnClick = [&](TObject*) { seen << "click"; };
+    zone->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, float, float) { seen << "down"; };
+    edit->OnKeyUp = [&](TObject*, quint16& key, QChar&, TShiftState) {
+        seen << QStringLiteral("edit %1").arg(key);
+    };
+    FForm.OnKeyDown = [&](TObject*, quint16& key, QChar&, TShiftState) {
+        seen << QStringLiteral("down %1").arg(key);
+    };
+    FForm.OnKeyUp = [&](TObject*, quint16& key, QChar&, TShiftState) {
+        seen << QStringLiteral("up %1").arg(key);
+        key = 0;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        QStringList expected;
+    } cases[] = {
+        {"Escape", [&] { QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape); }, {"down 137", "up 137"}},
+        {"Escape in a focused edit",
+         [&] {
+             edit->SetFocus();
+             QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape);
+             edit->ResetFocus();
+         },
+         {"down 137", "edit 137", "up 137"}},
+        {"the mouse's back button over a control",
+         [&] {
+             QTest::mouseClick(&FForm, Qt::BackButton, {}, {50, 120});
+         },
+         {"down 137", "up 137"}},
+        {"the left button still clicks",
+         [&] {
+             QTest::mouseClick(&FForm, Qt::LeftButton, {}, {50, 120});
+         },
+         {"down", "click"}},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        c.press();
+        EXPECT_EQ(seen, c.expected) << c.name;
+    }
+}
+
 TEST_F(EditFocus, AnEditThatCannotFocusIgnoresClicksAndSetFocus) {
     auto* edit = Make<TEdit>({10, 10, 200, 24});
     edit->SetCanFocus(false);

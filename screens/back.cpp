@@ -1,0 +1,159 @@
+// The Back key and the swipes. Back closes the topmost dialog or goes one screen up: from a
+// shop's list to the shop, from a shop, the auction, the forge or an area to the village. The
+// chat's "Назад" is the same key. A swipe over the main screen opens a side menu.
+#include "form/form1.h"
+#include "game/state.h"
+#include "net/commands.h"
+#include "net/connection.h"
+#include "screens/screens.h"
+#include "ui/actions.h"
+#include "ui/button.h"
+#include "ui/messages.h"
+#include "ui/multiview.h"
+#include "ui/shapes.h"
+
+#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+using F = TForm1Components;
+
+// What the player sees: the control's own flag and every ancestor's. An inner screen keeps its
+// flag while its parent is hidden (the last list shown in the auction, the trader's first page),
+// so the own flag alone would send Back from a location to the auction.
+bool OnScreen(const TControl* c) {
+    return c->ParentedVisible();
+}
+
+// Hides the first of the controls that is on screen; false when none is.
+bool HideFirstShown(std::initializer_list<TControl*> controls) {
+    for (TControl* c : controls)
+        if (OnScreen(c)) {
+            c->Hide();
+            return true;
+        }
+    return false;
+}
+
+// The screens that Back leaves by an action, tried in this order: the inner lists before the
+// screens that hold them.
+struct TBackRow {
+    TLayout* F::*Screen;
+    TAction* F::*Action;
+};
+constexpr TBackRow kBackRows[] = {
+    {&F::ItemsBuy, &F::GoToAuctionBuyMenu},
+    {&F::Items, &F::GoToAuctionMenu},
+    {&F::AuctionChoose, &F::GoToVillage},
+    {&F::AuctionBuyMenu, &F::GoToAuc},
+    {&F::AuctionMenu, &F::GoToAuc},
+    {&F::Auction, &F::GoToVillage},
+    {&F::EquipmentMenu, &F::GoToTradeShop},
+    {&F::HealsMenu, &F::GoToTradeShop},
+    {&F::TradeShopMenu, &F::GoToVillage},
+    {&F::DonateShop, &F::GoToVillage},
+    {&F::Hran, &F::GoToVillage},
+    // the forge's recipe lists
+    {&F::Kolca, &F::GoToKuznica},
+    {&F::Remni, &F::GoToKuznica},
+    {&F::Ozherelia, &F::GoToKuznica},
+    {&F::Runi, &F::GoToKuznica},
+    {&F::Spheri, &F::GoToKuznica},
+    {&F::KuznicaMenu, &F::GoToVillage},
+    {&F::Kuznica, &F::GoToVillage},
+    // the areas
+    {&F::Furie, &F::GoToVillage},
+    {&F::CHZ, &F::GoToVillage},
+    {&F::Bairon, &F::GoToVillage},
+    {&F::Roden, &F::GoToVillage},
+    {&F::LT, &F::GoToVillage},
+    {&F::OA, &F::GoToVillage},
+    {&F::RDB, &F::GoToVillage},
+    {&F::LN, &F::GoToVillage},
+    {&F::SP, &F::GoToVillage},
+    {&F::BK, &F::GoToVillage},
+    {&F::VA, &F::GoToVillage},
+};
+static_assert(std::size(kBackRows) == 11 + 5 + 2 + 11);
+
+// The quest screen closes from its list or with a quest taken; from an offered quest's
+// description it goes back to the list. Otherwise Back is not the quest screen's.
+bool BackInQuests(TForm1& f) {
+    if (!OnScreen(f.Quests)) return false;
+    if (HasCurrentQuest() || OnScreen(f.AvailableQuests)) {
+        f.Quests->Hide();
+        return true;
+    }
+    if (!OnScreen(f.CurrentQuest)) return false;
+    f.CurrentQuest->Hide();
+    f.AvailableQuests->Show();
+    return true;
+}
+
+// The first step that holds runs, and only it.
+void Back(TForm1& f) {
+    TVirtualKeyboardService& keyboard = VirtualKeyboardService();
+    if (keyboard.IsShown()) {
+        keyboard.HideVirtualKeyboard();
+        return;
+    }
+    if (OnScreen(f.Login)) return;
+    if (HideFirstShown({f.AddToAuc, f.AucBuyFilter, f.AucFilter, f.Areyousure})) return;
+    if (OnScreen(f.SlotDialog)) {
+        EnchantSource = -1;
+        MoveMode = false;
+        SelectedId = -1;
+        f.SlotDialog->Hide();
+        return;
+    }
+    if (HideFirstShown({f.Settings, f.Inventory})) return;
+    if (BackInQuests(f)) return;
+    if (PvPActive) {
+        Net::SendCommand(Commands::StopPVP());
+        return;
+    }
+    for (const TBackRow& r : kBackRows)
+        if (OnScreen(f.*r.Screen)) {
+            (f.*r.Action)->Execute();
+            return;
+        }
+}
+
+}  // namespace
+
+void BindBackKey(TForm1& f) {
+    f.OnKeyUp = [&f](TObject* s, quint16& key, QChar& keyChar, TShiftState shift) {
+        f.FormKeyUp(s, key, keyChar, shift);
+    };
+    f.OnGesture = [&f](TObject* s, const TGestureEventInfo& info, bool& handled) {
+        f.FormGesture(s, info, handled);
+    };
+    f.Button128->OnClick = [&f](TObject* s) { f.Button128Click(s); };
+}
+
+// The key is consumed whatever ran, also when nothing did.
+void TForm1::FormKeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
+    if (Key != vk::HardwareBack) return;
+    Back(*this);
+    Key = 0;
+}
+
+void TForm1::Button128Click(TObject*) {
+    quint16 key = vk::HardwareBack;
+    QChar keyChar;
+    FormKeyUp(this, key, keyChar, TShiftState());
+}
+
+// A swipe right opens the left menu, a swipe left the right one: only on the main screen and
+// while the other menu is closed.
+void TForm1::FormGesture(TObject*, const TGestureEventInfo& EventInfo, bool& Handled) {
+    if (!OnScreen(MainMenu)) return;
+    if (EventInfo.GestureID == gesture::Right && !RightMenu->IsShowed()) {
+        LeftMenu->ShowMaster();
+        Handled = true;
+    } else if (EventInfo.GestureID == gesture::Left && !LeftMenu->IsShowed()) {
+        RightMenu->ShowMaster();
+        Handled = true;
+    }
+}
