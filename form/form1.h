@@ -127,6 +127,19 @@ public:
     void ArrangeMainView();
     // End of a hit pop-up's fade: the pop-up is hidden and free again.
     void AnimationOnFinish(TObject* Sender);
+
+    // The chat panel's drag bar: the panel's top edge follows the pointer, 300 to 600 from the
+    // form's top.
+    void Splitter2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+    void Splitter2MouseMove(TObject* Sender, TShiftState Shift, float X, float Y);
+    void Splitter2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, float X, float Y);
+
+private:
+    // A drag of the chat's bar: in progress, where it started (form coordinates), the panel's top
+    // edge then.
+    bool FPressed = false;
+    QPointF FStartPos;
+    float FStartTop = 0;
 };
 
 extern TForm1* Form1;

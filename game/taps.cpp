@@ -3,7 +3,6 @@
 #include "game/taps.h"
 
 #include "platform/tasks.h"
-#include "platform/thread.h"
 #include "ui/control.h"
 
 #include <QPointer>
@@ -19,10 +18,8 @@ void AfterInputEvent(TObject* sender) {
     auto* control = dynamic_cast<TControl*>(sender);
     if (!control) return;
     QPointer<TControl> target = control;
-    TTask::Run([target] {
-        TThread::Synchronize([target] {
-            if (target && Handlers.LongTap) Handlers.LongTap(target.data());
-        });
+    RunAfterCurrentEvent([target] {
+        if (target && Handlers.LongTap) Handlers.LongTap(target.data());
     });
 }
 

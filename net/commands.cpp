@@ -170,4 +170,18 @@ QString AddToAuctionBuy(const QString& name, const QString& enchant, const QStri
     return Join(u"ADDTOAUCTIONBUY", {name, enchant, count, QString(price).remove(u',')});
 }
 
+QString ChatLine(TChatChannel channel, const QString& text) {
+    switch (channel) {
+        case TChatChannel::Global:
+            return QStringLiteral("#M") + text;
+        case TChatChannel::Trade:
+            return QStringLiteral("#T!") + text;
+        case TChatChannel::Group:
+            return QStringLiteral("#W#") + text;
+        case TChatChannel::Personal:
+            return QStringLiteral("#P") + text;
+    }
+    return text;
+}
+
 }  // namespace Commands

@@ -107,4 +107,9 @@ QString CheckCraft(int32_t recipe);
 QString AddToAuctionBuy(const QString& name, const QString& enchant, const QString& count,
                         const QString& price);
 
+// A chat line: the channel's prefix, then the text exactly as typed (no bar follows). On the
+// personal channel the text begins with the addressee's nick in double quotes.
+enum class TChatChannel { Global, Trade, Group, Personal };
+QString ChatLine(TChatChannel channel, const QString& text);
+
 }  // namespace Commands

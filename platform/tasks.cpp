@@ -83,3 +83,7 @@ std::shared_ptr<ITask> TTask::Run(std::function<void()> body) {
     task->Start();
     return task;
 }
+
+void RunAfterCurrentEvent(std::function<void()> step) {
+    TTask::Run([step = std::move(step)] { MainThread::Synchronize(step); });
+}

@@ -37,3 +37,7 @@ public:
     // Creates and starts.
     static std::shared_ptr<ITask> Run(std::function<void()> body);
 };
+
+// Runs step on the main thread after the event being handled there, through a short task whose
+// only work is to synchronize it back: the input event ends first.
+void RunAfterCurrentEvent(std::function<void()> step);

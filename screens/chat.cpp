@@ -1,13 +1,186 @@
+// The chat panel: a line sent on Return, the five tabs, a reply offered for a tapped line, and the
+// drag bar that makes the panel taller or shorter.
 #include "screens/chat.h"
 
 #include "form/form1.h"
+#include "game/notice.h"
 #include "game/state.h"
+#include "net/commands.h"
+#include "net/connection.h"
+#include "platform/tasks.h"
+#include "screens/screens.h"
+#include "ui/button.h"
 #include "ui/control.h"
 #include "ui/edit.h"
+#include "ui/memo.h"
+#include "ui/splitter.h"
 #include "ui/text.h"
 
+#include <QPointer>
+
+#include <algorithm>
+#include <iterator>
+
 namespace {
+
+using F = TForm1Components;
 constexpr TAlphaColor kChosenTab = 0xFFFFFFFF, kOtherTab = 0xFF808080;
+
+void OfferReplyFromGlobalChat(TForm1& f);
+void OfferReplyFromTradeChat(TForm1& f);
+void OfferReplyFromPersonalChat(TForm1& f);
+
+// One channel of the panel, in the order of its tabs.
+struct TChatChannelRow {
+    TText* F::*Tab;
+    TLayout* F::*Page;
+    TMemo* F::*Memo;
+    TEdit* F::*Edit;  // none on the system channel, which takes no input
+    int32_t TGameState::*Unread;
+    Commands::TChatChannel Channel;  // what the edit sends on
+    // Runs after a tap on the memo; none: the tap only drops the edit's focus.
+    void (*OfferReply)(TForm1&);
+};
+
+using C = Commands::TChatChannel;
+constexpr TChatChannelRow kChannels[] = {
+    {&F::Text97, &F::GlobalChat, &F::GlobalChatMemo, &F::GlobalChatEdit, &TGameState::UnreadGlobal, C::Global,
+     OfferReplyFromGlobalChat},
+    {&F::Text98, &F::TradeChat, &F::TradeChatMemo, &F::TradeChatEdit, &TGameState::UnreadTrade, C::Trade,
+     OfferReplyFromTradeChat},
+    {&F::Text99, &F::SystemChat, &F::SystemChatMemo, nullptr, &TGameState::UnreadSystem, C::Global, nullptr},
+    {&F::Text100, &F::GroupChat, &F::GroupChatMemo, &F::GroupChatEdit, &TGameState::UnreadGroup, C::Group,
+     nullptr},
+    {&F::Text101, &F::PersonalChat, &F::PersonalChatMemo, &F::PersonalChatEdit, &TGameState::UnreadPersonal,
+     C::Personal, OfferReplyFromPersonalChat},
+};
+static_assert(std::size(kChannels) == 5);
+
+// The panel's top edge stays within these distances from the form's top.
+constexpr float kHighestTop = 300, kLowestTop = 600;
+
+// Return sends a line that is not empty, as typed. The personal edit keeps the addressee.
+void ChatEditKeyUp(TForm1& f, const TChatChannelRow& row, quint16 key) {
+    TEdit* edit = f.*row.Edit;
+    const QString text = edit->Text();
+    if (text.isEmpty() || key != vk::Return) return;
+    Net::SendCommand(Commands::ChatLine(row.Channel, text));
+    if (row.Channel != C::Personal) {
+        edit->SetText(QString());
+        edit->ResetFocus();  // the on-screen keyboard closes
+        return;
+    }
+    // The quoted nick at the start stays for the next message; with no closing quote, only the
+    // opening one.
+    const QString rest = text.mid(1);
+    edit->SetText(u'"' + rest.left(rest.indexOf(u'"') + 1));
+    edit->GoToTextEnd();
+}
+
+void ChatTabClick(TForm1& f, const TChatChannelRow& chosen) {
+    Game.*chosen.Unread = 0;
+    for (const TChatChannelRow& row : kChannels)
+        (f.*row.Tab)->SetColor(&row == &chosen ? kChosenTab : kOtherTab);
+    for (const TChatChannelRow& row : kChannels) (f.*row.Page)->SetVisible(&row == &chosen);
+    (f.*chosen.Page)->BringToFront();
+}
+
+void ChatMemoTap(TForm1& f, const TChatChannelRow& row) {
+    if (row.Edit) (f.*row.Edit)->ResetFocus();
+    if (!row.OfferReply) return;
+    // After the tap has been handled: the memo's caret then stands on the tapped line.
+    QPointer<TForm1> form = &f;
+    RunAfterCurrentEvent([form, offer = row.OfferReply] {
+        if (form) offer(*form);
+    });
+}
+
+// The sender's nick of the line under the memo's caret, written "[NICK]: text": from its second
+// character to the first "]:" of that line. A line without "]:" names nobody; the next line's
+// text is never taken for a nick.
+QString ReplyNick(TMemo& memo) {
+    const int index = memo.CaretPosition().Line;
+    if (index >= memo.Lines().Count()) return QString();
+    const QString line = memo.Lines()[index];
+    const qsizetype end = line.indexOf(u"]:", 1);
+    return end < 1 ? QString() : line.mid(1, end - 1);
+}
+
+bool OtherPlayer(const QString& nick) {
+    return !nick.isEmpty() && nick != Hero.NickName;
+}
+
+// The reply procedures take no arguments: the nick waits in the edits' tag strings.
+void ReplyInChat(TEdit* edit) {
+    edit->SetFocus();
+    edit->SetText(edit->TagString() + QStringLiteral(", "));
+    edit->GoToTextEnd();
+    edit->SetFocus();
+}
+
+void ReplyInGlobalChat() {
+    if (Form1) ReplyInChat(Form1->GlobalChatEdit);
+}
+
+void ReplyInTradeChat() {
+    if (Form1) ReplyInChat(Form1->TradeChatEdit);
+}
+
+void ReplyPrivately() {
+    if (Form1) OpenPersonalChat(*Form1, Form1->PersonalChatEdit->TagString());
+}
+
+// A line from another player: in this channel or privately.
+void AskReply(TForm1& f, TMemo* memo, TEdit* edit, TProc replyInChat) {
+    const QString nick = ReplyNick(*memo);
+    edit->SetTagString(nick);
+    f.PersonalChatEdit->SetTagString(nick);
+    if (!OtherPlayer(nick)) return;
+    ShowConfirm(QStringLiteral("Ответить ") + nick + u':', std::move(replyInChat), ReplyPrivately,
+                QStringLiteral("В чате"), QStringLiteral("В ЛС"));
+}
+
+void OfferReplyFromGlobalChat(TForm1& f) {
+    AskReply(f, f.GlobalChatMemo, f.GlobalChatEdit, ReplyInGlobalChat);
+}
+
+void OfferReplyFromTradeChat(TForm1& f) {
+    AskReply(f, f.TradeChatMemo, f.TradeChatEdit, ReplyInTradeChat);
+}
+
+// A personal line names the other player after its direction mark: the reply goes to them, on
+// this channel, without a question.
+void OfferReplyFromPersonalChat(TForm1& f) {
+    QString nick = ReplyNick(*f.PersonalChatMemo);
+    for (QStringView mark : {u"ПОЛУЧЕНО][", u"ОТПРАВЛЕНО]["})
+        if (nick.left(mark.size()).toUpper() == mark) nick.remove(0, mark.size());
+    f.PersonalChatEdit->SetTagString(nick);
+    if (!OtherPlayer(nick)) return;
+    f.PersonalChatEdit->SetText(u'"' + nick + u'"');
+    f.PersonalChatEdit->SetFocus();
+    f.PersonalChatEdit->GoToTextEnd();
+}
+
+}  // namespace
+
+void BindChatPanel(TForm1& f) {
+    for (const TChatChannelRow& row : kChannels) {
+        (f.*row.Tab)->OnClick = [&f, &row](TObject*) { ChatTabClick(f, row); };
+        (f.*row.Memo)->OnTap = [&f, &row](TObject*, const QPointF&) { ChatMemoTap(f, row); };
+        if (row.Edit)
+            (f.*row.Edit)->OnKeyUp = [&f, &row](TObject*, quint16& key, QChar&, TShiftState) {
+                ChatEditKeyUp(f, row, key);
+            };
+    }
+    f.Splitter2->OnMouseDown = [&f](TObject* s, TMouseButton b, TShiftState sh, float x, float y) {
+        f.Splitter2MouseDown(s, b, sh, x, y);
+    };
+    f.Splitter2->OnMouseMove = [&f](TObject* s, TShiftState sh, float x, float y) {
+        f.Splitter2MouseMove(s, sh, x, y);
+    };
+    f.Splitter2->OnMouseUp = [&f](TObject* s, TMouseButton b, TShiftState sh, float x, float y) {
+        f.Splitter2MouseUp(s, b, sh, x, y);
+    };
 }
 
 void OpenPersonalChat(TForm1& f, const QString& nick) {
@@ -21,4 +194,26 @@ void OpenPersonalChat(TForm1& f, const QString& nick) {
     f.PersonalChatEdit->SetText(QLatin1Char('"') + nick + QLatin1Char('"'));
     f.PersonalChatEdit->GoToTextEnd();
     f.PersonalChatEdit->SetFocus();
+}
+
+// The press is taken in form coordinates; the Back button on the bar is no part of a drag.
+void TForm1::Splitter2MouseDown(TObject*, TMouseButton, TShiftState, float X, float Y) {
+    if (Button128->Visible() && Button128->BoundsRect().contains(X, Y)) return;
+    FPressed = true;
+    FStartPos = Splitter2->LocalToAbsolute({X, Y});
+    FStartTop = float(ClientHeight()) - Chat->Height();
+}
+
+// The panel's top edge follows the pointer's vertical movement since the press.
+void TForm1::Splitter2MouseMove(TObject*, TShiftState, float X, float Y) {
+    if (!FPressed) return;
+    const float pointer = float(Splitter2->LocalToAbsolute({X, Y}).y());
+    const float top = std::clamp(FStartTop + pointer - float(FStartPos.y()), kHighestTop, kLowestTop);
+    // On a form lower than the lowest top the bar itself stays, so that it can be dragged back up.
+    Chat->SetHeight(std::max(float(ClientHeight()) - top, Splitter2->Height()));
+    ArrangeMainView();
+}
+
+void TForm1::Splitter2MouseUp(TObject*, TMouseButton, TShiftState, float, float) {
+    FPressed = false;
 }

@@ -15,4 +15,5 @@ void BindScreens(TForm1& form) {
     BindAuctionScreens(form);
     BindShopScreens(form);
     BindBackKey(form);
+    BindChatPanel(form);
 }

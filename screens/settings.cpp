@@ -7,7 +7,6 @@
 #include "game/state.h"
 #include "platform/inifile.h"
 #include "platform/tasks.h"
-#include "platform/thread.h"
 #include "ui/actions.h"
 #include "ui/image.h"
 #include "ui/switch.h"
@@ -23,10 +22,8 @@ void AfterSwitchEvent(void (TForm1::*body)()) {
     // The game start sets the switches from the server's values and sends one line itself.
     if (ServerSetsSwitches) return;
     QPointer<TForm1> form = Form1;
-    TTask::Run([form, body] {
-        TThread::Synchronize([form, body] {
-            if (form) (form.data()->*body)();
-        });
+    RunAfterCurrentEvent([form, body] {
+        if (form) (form.data()->*body)();
     });
 }
 }  // namespace

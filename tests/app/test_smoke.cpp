@@ -193,6 +193,11 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         {{"--click", "Button8"}, "--click Button8: the control is disabled"},
         {{"--long-tap", "MainLayout"}, "takes no long tap"},
         {{"--long-tap", "Button3"}, "--long-tap Button3: the control is hidden"},
+        {{"--drag", "Splitter2"}, "--drag wants NAME=DX,DY"},
+        {{"--drag", "Splitter2=0"}, "--drag wants NAME=DX,DY"},
+        {{"--drag", "Splitter2=0,down"}, "--drag wants NAME=DX,DY"},
+        // The chat's bar lies in the main screen, hidden at start.
+        {{"--drag", "Splitter2=0,-100"}, "--drag Splitter2: the control is hidden"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

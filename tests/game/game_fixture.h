@@ -7,10 +7,12 @@
 #include "net/connection.h"
 #include "net/pump.h"
 #include "platform/urlopener.h"
+#include "tests/support/game_start.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/application.h"
+#include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/memo.h"
 #include "ui/shapes.h"
@@ -54,6 +56,14 @@ protected:
         form->Edit2->SetText(QStringLiteral("секрет"));
         form->StartConnection();
         return WaitFor([&] { return server.Received().size() >= 2; });
+    }
+    // Logs in to the demo with the game start's pictures written; true once its last message at
+    // the game start, the group invitation, has been asked and refused.
+    static bool PlayDemoGameStart(LocalGameServer& server) {
+        if (!WriteGameStartPicturesUpTo(600) || !LogInTo(server, "demo.txt")) return false;
+        if (!WaitFor([] { return form->Areyousure->Visible() && form->Button104->Visible(); })) return false;
+        form->Button104->Click();
+        return true;
     }
     // The component of exactly that name, as a T; none when there is no such component.
     template <class T = TControl>

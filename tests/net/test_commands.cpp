@@ -153,7 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("ADDTOAUCTIONBUY|Меч|+3|2|1500|")},
         CommandCase{"AddToAuctionBuyEmptyFields",
                     AddToAuctionBuy({}, QStringLiteral("+0"), {}, QStringLiteral(",")),
-                    QStringLiteral("ADDTOAUCTIONBUY||+0|||")}),
+                    QStringLiteral("ADDTOAUCTIONBUY||+0|||")},
+        // Chat lines: the prefix and the text as typed, spaces kept, no bar after it.
+        CommandCase{"ChatGlobal", ChatLine(TChatChannel::Global, QStringLiteral(" Всем привет ")),
+                    QStringLiteral("#M Всем привет ")},
+        CommandCase{"ChatTrade", ChatLine(TChatChannel::Trade, QStringLiteral("Продам меч")),
+                    QStringLiteral("#T!Продам меч")},
+        CommandCase{"ChatGroup", ChatLine(TChatChannel::Group, QStringLiteral("   ")),
+                    QStringLiteral("#W#   ")},
+        CommandCase{"ChatPersonal", ChatLine(TChatChannel::Personal, QStringLiteral("\"Маша\" привет")),
+                    QStringLiteral("#P\"Маша\" привет")}),
     [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -115,6 +115,27 @@ protected:
         got.remove(0, bar + 1 + length);
         return text;
     }
+    // A command and the raw answer the scenario gives it (empty: none).
+    struct Exchange {
+        const char* command;
+        const char* answer;
+    };
+    // Writes the commands as frames in one write; gives the answers expected, joined, and what came
+    // back once that much did (or the connection closed).
+    template <size_t N>
+    std::pair<std::string, std::string> Answers(const Exchange (&cases)[N]) const {
+        QByteArray frames, answers;
+        for (const Exchange& c : cases) {
+            frames += Frame(QStringLiteral("0|") + QString::fromUtf8(c.command));
+            answers += Cp1251::Encode(QString::fromUtf8(c.answer));
+        }
+        QTcpSocket client;
+        if (!Connect(client)) return {Cp1251::Decode(answers).toStdString(), "not connected"};
+        client.write(frames);
+        QByteArray got;
+        ReadAtLeast(client, answers.size(), got);
+        return {Cp1251::Decode(answers).toStdString(), Cp1251::Decode(got).toStdString()};
+    }
     // One frame a line: a failed comparison shows readable text.
     static std::string Joined(const QStringList& frames) { return frames.join(u'\n').toStdString(); }
     // Frames' texts (token included) up to and with the first that equals last, those that keep
@@ -232,6 +253,28 @@ TEST_F(GameServerTest, DemoAcceptsARegistrationThenStartsTheGameOnTheLogin) {
               QStringList({QString::fromLatin1(greeting),
                            QString::number(registration.size()) + u'|' + registration,
                            QString::fromLatin1(greeting), QString::number(login.size()) + u'|' + login}));
+}
+
+// The demo writes a chat line back as the server would, with the login name as the sender; a
+// personal line shows as sent to its quoted nick, who answers; one without a quoted nick gets no
+// answer.
+TEST_F(GameServerTest, DemoWritesChatLinesBackWithTheSendersNick) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    const auto [expected, frames] = DemoAnswers(
+        {{"#M Всем привет ", {QStringLiteral("#M[Игрок]:  Всем привет ")}},
+         {"#T!Продам меч", {QStringLiteral("#T[Игрок]: Продам меч")}},
+         {"#W#Иду", {QStringLiteral("#W[Игрок]: Иду")}},
+         {"#Pбез ника", {}},
+         {"#P\"Маша\" Привет",
+          {QStringLiteral("#P[ОТПРАВЛЕНО][Маша]: Привет"),
+           QStringLiteral("#P[ПОЛУЧЕНО][Маша]: Принято, скоро отвечу!")}}},
+        [](const QString& frame) {
+            // Not the lines of other players that the game start brings.
+            return frame.startsWith(QStringLiteral("0|#")) && (frame.contains(QStringLiteral("[Игрок]")) ||
+                                                               frame.contains(QStringLiteral("ОТПРАВЛЕНО")) ||
+                                                               frame.contains(QStringLiteral("Принято")));
+        });
+    EXPECT_EQ(Joined(frames), Joined(expected));
 }
 
 // The demo fights what the player taps, a monster or a boss, naming it with its health at once.
@@ -590,10 +633,7 @@ TEST_F(GameServerTest, MatchPatternsTakeAnyTextWithinAFieldForEachStar) {
               "on match Star|\\x2A| send raw S|\n"
               "expect match Done|*|\n"
               "send raw E|\n"));
-    const struct {
-        const char* command;
-        const char* answer;
-    } cases[] = {
+    const Exchange cases[] = {
         {"Target|Гоблин|MOB|", "TГоблин|"},
         {"Target||MOB|", "T|"},
         {"Target|Гоблин|BOSS|", ""},
@@ -606,17 +646,30 @@ TEST_F(GameServerTest, MatchPatternsTakeAnyTextWithinAFieldForEachStar) {
         {"Star|a|", ""},
         {"Done|7|", "E|"},
     };
-    QByteArray frames, answers;
-    for (const auto& c : cases) {
-        frames += Frame(QStringLiteral("0|") + QString::fromUtf8(c.command));
-        answers += Cp1251::Encode(QString::fromUtf8(c.answer));
-    }
-    QTcpSocket client;
-    ASSERT_TRUE(Connect(client));
-    client.write(frames);
-    QByteArray got;
-    ReadAtLeast(client, answers.size(), got);
-    EXPECT_EQ(Cp1251::Decode(got).toStdString(), Cp1251::Decode(answers).toStdString());
+    const auto [expected, got] = Answers(cases);
+    EXPECT_EQ(got, expected);
+}
+
+// "{*N}" is the text that star N of the answering match took, the shortest that lets the rest
+// match; in a played block too. A star the pattern does not have, or a rule that is no match, gives
+// nothing.
+TEST_F(GameServerTest, AnAnswerCarriesTheTextsOfItsMatchsStars) {
+    ASSERT_TRUE(
+        Start("block echo\n"
+              "    send raw B{*2}/{*1}|\n"
+              "end\n"
+              "on match #M* send raw M[{*1}]{*2}|\n"
+              "on match Say|\"*\"*| play echo\n"
+              "on prefix Plain send raw P{*1}|\n"));
+    const Exchange cases[] = {
+        {"#M Всем привет ", "M[ Всем привет ]|"},
+        {"#M", "M[]|"},
+        {"Say|\"Маша\" привет \"там\"|", "B привет \"там\"/Маша|"},
+        {"Say|\"\"|", "B/|"},
+        {"Plain|x|", "P|"},
+    };
+    const auto [expected, got] = Answers(cases);
+    EXPECT_EQ(got, expected);
 }
 
 // A rule names one command and one send step or a block defined before it; a block holds sends
@@ -640,6 +693,7 @@ TEST_F(GameServerTest, BadRulesAndBlocksAreRefusedWithTheirLine) {
         {"on frame Ping| play\n", 2, "play needs a block name"},
         {"on frame Ping| play fight\nblock fight\nend\n", 2, "no block \"fight\""},
         {"send frame 0 MOBHP|{1}|0|\n", 2, "a field reference needs a frame to answer"},
+        {"send raw {*1}|\n", 2, "a field reference needs a frame to answer"},
         {"block\n", 2, "block needs a name"},
         {"block a b\n", 2, "block needs a name"},
         {"block a\nend\nblock a\nend\n", 4, "block \"a\" defined twice"},

@@ -51,16 +51,13 @@ protected:
 };
 
 TEST_F(DemoFight, ATapOnAMonsterFightsThatMonsterToItsDeath) {
-    ASSERT_TRUE(WriteGameStartPicturesUpTo(600));
     ASSERT_TRUE(WriteForestPictures());
     MemoryCredentialStore store;
     Credentials::SetStore(&store);
     const auto unset = qScopeGuard([] { Credentials::SetStore(nullptr); });
     LocalGameServer server;
-    ASSERT_TRUE(LogInTo(server, "demo.txt"));
-    // The group invitation is the last message of the game start: refused, it leaves the screen.
-    ASSERT_TRUE(WaitFor([] { return form->Areyousure->Visible() && form->Button104->Visible(); }));
-    form->Button104->Click();
+    // The group invitation, refused, leaves the screen.
+    ASSERT_TRUE(PlayDemoGameStart(server));
 
     form->GoToLesGremlinov->Execute();
     QCoreApplication::sendPostedEvents();

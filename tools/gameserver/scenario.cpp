@@ -40,10 +40,11 @@ int FindBlock(const QList<Block>& blocks, const QString& name) {
 const QString kName = QStringLiteral("[A-Za-z][A-Za-z0-9_]*");
 
 // A send text to its pieces: escapes decoded, each "{N}" the frame's field N ("{N+K}", "{N-K}"
-// with K added), each "{NAME}" a kept value. False for a bad escape; a literal "{" is "\x7B".
+// with K added), each "{NAME}" a kept value, each "{*N}" the text of the match's star N. False for
+// a bad escape; a literal "{" is "\x7B".
 bool ParseOutput(const QString& text, bool framed, Output& out) {
     static const QRegularExpression reference(
-        QStringLiteral("\\{(?:(\\d+)([+-]\\d{1,18})?|(%1))\\}").arg(kName));
+        QStringLiteral("\\{(?:(\\d+)([+-]\\d{1,18})?|(%1)|\\*([1-9]\\d{0,8}))\\}").arg(kName));
     out = Output{{}, framed};
     qsizetype at = 0;
     auto literal = [&](qsizetype end) {
@@ -55,7 +56,9 @@ bool ParseOutput(const QString& text, bool framed, Output& out) {
     for (auto m = reference.globalMatch(text); m.hasNext();) {
         const QRegularExpressionMatch ref = m.next();
         if (!literal(ref.capturedStart())) return false;
-        if (ref.hasCaptured(3)) {
+        if (ref.hasCaptured(4)) {
+            out.pieces.append({{}, -1, 0, {}, ref.captured(4).toInt()});
+        } else if (ref.hasCaptured(3)) {
             out.pieces.append({{}, -1, 0, ref.captured(3).toLatin1()});
         } else {
             bool ok = false;
@@ -70,7 +73,7 @@ bool ParseOutput(const QString& text, bool framed, Output& out) {
 
 bool HasFields(const Output& out) {
     return std::any_of(out.pieces.begin(), out.pieces.end(),
-                       [](const Output::Piece& p) { return p.field >= 0; });
+                       [](const Output::Piece& p) { return p.field >= 0 || p.star > 0; });
 }
 
 // An expectation's or a rule's command: one text, or for a match the texts around its stars.
@@ -185,23 +188,30 @@ QString ParseLine(const QString& line, const Context& ctx, Step& step) {
 }
 
 // A frame's command against the texts around a match's stars, from part i on: each star stands
-// for any text without a bar.
-bool MatchFrom(const QList<QByteArray>& parts, qsizetype i, QByteArrayView rest) {
+// for any text without a bar, the shortest that lets the rest match. On a match the stars' texts
+// from this part on go to the front of stars.
+bool MatchFrom(const QList<QByteArray>& parts, qsizetype i, QByteArrayView rest, QList<QByteArray>* stars) {
     if (!rest.startsWith(parts[i])) return false;
     rest = rest.sliced(parts[i].size());
     if (i + 1 == parts.size()) return rest.isEmpty();
     for (qsizetype n = 0;; ++n) {  // the star takes n bytes
-        if (MatchFrom(parts, i + 1, rest.sliced(n))) return true;
+        if (MatchFrom(parts, i + 1, rest.sliced(n), stars)) {
+            if (stars) stars->prepend(rest.first(n).toByteArray());
+            return true;
+        }
         if (n == rest.size() || rest[n] == '|') return false;
     }
 }
 
 }  // namespace
 
-QByteArray Output::Bytes(const QList<QByteArray>& fields, const Kept& kept) const {
+QByteArray Output::Bytes(const QList<QByteArray>& fields, const Kept& kept,
+                         const QList<QByteArray>& stars) const {
     QByteArray text;
     for (const Piece& p : pieces) {
-        if (!p.name.isEmpty()) {
+        if (p.star > 0) {
+            text += stars.value(p.star - 1);
+        } else if (!p.name.isEmpty()) {
             text += kept.value(p.name);
         } else if (p.field < 0) {
             text += p.bytes;
@@ -216,7 +226,7 @@ QByteArray Output::Bytes(const QList<QByteArray>& fields, const Kept& kept) cons
     return framed ? QByteArray::number(text.size()) + '|' + text : text;
 }
 
-bool Matches(const Step& step, const QByteArray& command) {
+bool Matches(const Step& step, const QByteArray& command, QList<QByteArray>* stars) {
     switch (step.kind) {
         case Step::ExpectFrame:
         case Step::OnFrame:
@@ -226,7 +236,7 @@ bool Matches(const Step& step, const QByteArray& command) {
             return command.startsWith(step.command[0]);
         case Step::ExpectMatch:
         case Step::OnMatch:
-            return MatchFrom(step.command, 0, command);
+            return MatchFrom(step.command, 0, command, stars);
         default:
             return false;
     }

@@ -17,13 +17,15 @@ struct Output {
         int field = -1;     // else the frame's field of that number (0 the command's keyword)
         qint64 offset = 0;  // added to the field when it reads as a whole number
         QByteArray name{};  // else the kept value of this name
+        int star = 0;       // else, from 1, the text that this star of the answered match took
     };
     QList<Piece> pieces;
     bool framed = false;  // written as "L|" and the text, L counted once the fields are in
 
-    // The bytes with the fields and kept values filled in; a field the frame does not have, or a
-    // value not kept yet, is empty.
-    QByteArray Bytes(const QList<QByteArray>& fields = {}, const Kept& kept = {}) const;
+    // The bytes with the fields, kept values and stars' texts filled in; a field the frame does
+    // not have, a value not kept yet or a star the rule's pattern does not have is empty.
+    QByteArray Bytes(const QList<QByteArray>& fields = {}, const Kept& kept = {},
+                     const QList<QByteArray>& stars = {}) const;
 };
 
 struct Step {
@@ -65,8 +67,9 @@ struct Scenario {
 // Reads the file; on a bad line returns false with "file:line: reason" in error.
 bool LoadScenario(const QString& path, Scenario& scenario, QString& error);
 
-// Whether a frame's command (its text after the token) meets an expectation's or a rule's command.
-bool Matches(const Step& step, const QByteArray& command);
+// Whether a frame's command (its text after the token) meets an expectation's or a rule's command;
+// for a match, stars (when given) receives the text each star took, in order.
+bool Matches(const Step& step, const QByteArray& command, QList<QByteArray>* stars = nullptr);
 
 // Text of a scenario line to wire bytes: Windows-1251, with the escapes \\ \r \n \t and \xHH (a
 // raw byte). False for a bad escape.

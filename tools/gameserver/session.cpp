@@ -136,26 +136,28 @@ void Session::OnReadyRead() {
 void Session::Reply(const QByteArray& command) {
     const QList<QByteArray> fields = command.split('|');
     for (const Step& rule : FReplies) {
-        if (FEnded || !Matches(rule, command)) continue;
+        QList<QByteArray> stars;
+        if (FEnded || !Matches(rule, command, &stars)) continue;
         if (!rule.keep.isEmpty()) {
-            const QByteArray value = rule.out.Bytes(fields, FKept);
+            const QByteArray value = rule.out.Bytes(fields, FKept, stars);
             FKept.insert(rule.keep, value);
             ServerLog::Line(QStringLiteral("keep %1 %2").arg(QString::fromLatin1(rule.keep), LogText(value)));
         } else if (rule.block >= 0) {
-            Play(rule.block, fields);
+            Play(rule.block, fields, stars);
         } else {
-            Write(FSocket, rule.out.Bytes(fields, FKept));
+            Write(FSocket, rule.out.Bytes(fields, FKept, stars));
         }
     }
 }
 
-void Session::Play(int block, const QList<QByteArray>& fields) {
+void Session::Play(int block, const QList<QByteArray>& fields, const QList<QByteArray>& stars) {
     Playing& playing = *FPlaying[block];
     ServerLog::Line(QStringLiteral("play ") + FScenario.blocks[block].name);
     playing.timer.stop();
     playing.index = 0;
     playing.repeated = 0;
     playing.fields = fields;
+    playing.stars = stars;
     Continue(playing);
 }
 
@@ -173,7 +175,7 @@ void Session::Continue(Playing& playing) {
             playing.index = -1;  // the loop's step brings it to the first
             continue;
         }
-        Write(FSocket, s.out.Bytes(playing.fields, FKept));
+        Write(FSocket, s.out.Bytes(playing.fields, FKept, playing.stars));
     }
 }
 

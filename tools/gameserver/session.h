@@ -29,16 +29,16 @@ private:
         QByteArray command;  // a frame's text after its token, or the greeting's text after its length
     };
     // A block being played: its steps in order, its waits on a timer of its own, the fields of the
-    // frame it answers.
+    // frame it answers and the texts of its rule's stars.
     struct Playing {
         int block;
         qsizetype index = 0;
         int repeated = 0;  // plays after the first so far
-        QList<QByteArray> fields;
+        QList<QByteArray> fields, stars;
         QTimer timer;
     };
     void Run();
-    void Play(int block, const QList<QByteArray>& fields);
+    void Play(int block, const QList<QByteArray>& fields, const QList<QByteArray>& stars);
     void Continue(Playing& playing);
     void OnReadyRead();
     void OnDisconnected();

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
@@ -301,16 +302,8 @@ void PaintKeyboard(QPixmap& picture) {
                               4, 4);
 }
 
-bool ClickControl(const QString& name) {
-    TControl* control = Tappable(name, "--click");
-    if (!control) return false;
-    control->Click();
-    ServeEvents();
-    return true;
-}
-
-// A long tap's handler defers its work to a pool task that hands it back to the main thread: the
-// main thread serves those hand-overs until the pool is idle.
+// A long tap's or a click's handler may defer its work to a pool task that hands it back to the
+// main thread: the main thread serves those hand-overs until the pool is idle.
 bool FinishDeferredWork(const QString& what) {
     const QDeadlineTimer bound(10000);
     while (!QThreadPool::globalInstance()->waitForDone(10)) {
@@ -334,6 +327,34 @@ bool LongTapControl(const QString& name) {
     }
     control->DoGesture({gesture::LongTap, control->LocalRect().center()});
     return FinishDeferredWork(QStringLiteral("--long-tap ") + name);
+}
+
+bool ClickControl(const QString& name) {
+    TControl* control = Tappable(name, "--click");
+    if (!control) return false;
+    control->Click();
+    return FinishDeferredWork(QStringLiteral("--click ") + name);
+}
+
+// The mouse as a player drags with it: pressed on the centre, moved in two steps, released. Each
+// position is given in the control's coordinates as it stands then (a bar moves with its drag).
+bool DragControl(const QString& name, const QString& by) {
+    TControl* control = Tappable(name, "--drag");
+    if (!control) return false;
+    const QPointF start = control->LocalToAbsolute(control->LocalRect().center());
+    const QPointF delta(by.section(u',', 0, 0).toInt(), by.section(u',', 1, 1).toInt());
+    const auto send = [&](QEvent::Type type, QPointF formPoint, Qt::MouseButtons held) {
+        const QPointF local = control->AbsoluteToLocal(formPoint);
+        QMouseEvent e(type, local, control->mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &e);
+        ServeEvents();
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + delta / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, start + delta, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + delta, Qt::NoButton);
+    return true;
 }
 
 QSet<TFloatAnimation*> RunningAnimations() {
@@ -384,6 +405,8 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
             return ClickControl(step.Name);
         case Kind::LongTap:
             return LongTapControl(step.Name);
+        case Kind::Drag:
+            return DragControl(step.Name, step.Value);
         case Kind::ScrollTo:
             return ScrollTo(step.Name);
         case Kind::Message:
@@ -414,7 +437,7 @@ bool NeedsLayout(const ShootStep& step) {
     using Kind = ShootStep::Kind;
     return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo ||
            step.What == Kind::Refresh || step.What == Kind::Click || step.What == Kind::LongTap ||
-           step.What == Kind::Keyboard;
+           step.What == Kind::Keyboard || step.What == Kind::Drag;
 }
 
 int Shoot(const ShootOptions& o, const QString& dataFolder) {

@@ -9,8 +9,8 @@ const char* const kShootUsage =
     "  --data  content folder to read (default: a private empty folder); the shot writes into\n"
     "          a private folder of links to its files, so the folder stays as it is\n"
     "The steps run in the order given, after the start-up state (LoadScreen, MainMenu and Login\n"
-    "hidden); the form is shown and laid out before the first message, scroll, refresh, click or\n"
-    "long tap, else after the last step:\n"
+    "hidden); the form is shown and laid out before the first message, scroll, refresh, click,\n"
+    "long tap or drag, else after the last step:\n"
     "  --show NAME...        makes components visible, with their ancestors\n"
     "  --hide NAME...        hides controls\n"
     "  --load IMAGE=FILE...  loads a picture file (a relative one from the content folder) into\n"
@@ -22,7 +22,11 @@ const char* const kShootUsage =
     "  --edit EDIT=TEXT...   sets the text of a TEdit (the login's Edit1 and Edit2 before a game\n"
     "                        start)\n"
     "  --click NAME...       clicks each control as a tap does (its click handlers run), e.g. a\n"
-    "                        slot picture or a button; the control must be shown and enabled\n"
+    "                        slot picture or a button; the control must be shown and enabled;\n"
+    "                        the work the click defers (a chat reply's question) is done before\n"
+    "                        the next step\n"
+    "  --drag NAME=DX,DY...  presses the mouse on the control's centre, moves it DX, DY pixels\n"
+    "                        and releases it there, e.g. the chat's bar Splitter2=0,-300\n"
     "  --long-tap NAME...    long-taps each control as holding a press on it does; the control\n"
     "                        must take long taps, as the slot pictures do, and the work the long\n"
     "                        tap defers (the slot dialog) is done before the next step\n"
@@ -78,10 +82,16 @@ QString ParseMilliseconds(const QString& text) {
     return QString::number(text.toInt());
 }
 
-// "NAME=VALUE" of --load, --edit and --keyboard; the value of --edit may be empty, that of
-// --keyboard is a height from 1 to 10000.
+// "NAME=VALUE" of --load, --edit, --drag and --keyboard; the value of --edit may be empty, that of
+// --drag is two whole numbers, that of --keyboard a height from 1 to 10000.
 ShootStep ParsePair(ShootStep::Kind kind, const QString& option, const QString& text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
+    if (kind == ShootStep::Kind::Drag) {
+        static const QRegularExpression re(QStringLiteral("^-?[0-9]{1,5},-?[0-9]{1,5}$"));
+        if (eq <= 0 || !re.match(text.mid(eq + 1)).hasMatch())
+            Fail(QStringLiteral("%1 wants NAME=DX,DY, got '%2'").arg(option, text));
+        return {kind, text.left(eq), text.mid(eq + 1)};
+    }
     const bool keyboard = kind == ShootStep::Kind::Keyboard;
     const bool valueNeeded = kind == ShootStep::Kind::Load || keyboard;
     static const QRegularExpression height(QStringLiteral("^[0-9]{1,5}$"));
@@ -114,6 +124,7 @@ constexpr StepOption kStepOptions[] = {
     {"--edit", ShootStep::Kind::Edit, true, true},
     {"--click", ShootStep::Kind::Click, true, false},
     {"--long-tap", ShootStep::Kind::LongTap, true, false},
+    {"--drag", ShootStep::Kind::Drag, true, true},
     {"--scroll-to", ShootStep::Kind::ScrollTo, false, false},
     {"--message-file", ShootStep::Kind::MessageFile, false, false},
     {"--keyboard", ShootStep::Kind::Keyboard, false, true},

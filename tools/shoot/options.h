@@ -17,6 +17,7 @@ struct ShootStep {
         Edit,
         Click,
         LongTap,
+        Drag,
         ScrollTo,
         Message,
         MessageFile,
@@ -26,7 +27,7 @@ struct ShootStep {
     };
     Kind What;
     QString Name;   // the component, action, panel, edit, payload, payload file or milliseconds
-    QString Value;  // Load: the picture file; Edit: the text; Keyboard: its height
+    QString Value;  // Load: the picture file; Edit: the text; Keyboard: its height; Drag: "DX,DY"
 };
 
 struct ShootOptions {
