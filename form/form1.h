@@ -114,6 +114,9 @@ public:
     void Edit11ChangeTracking(TObject* Sender);
     void ListBox2ItemClick(TObject* Sender, TListBoxItem* Item);
 
+    // The quest screen, on the page that the current quest decides.
+    void GoToQuestsExecute(TObject* Sender);
+
     // The status refresh: music restart, chat tab counters, dimmer and, on the main screen, the
     // main view's size, the status texts and bars, then ArrangeMainView.
     void Timer2Timer(TObject* Sender);

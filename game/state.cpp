@@ -23,6 +23,10 @@ void PlayGameSound(const QString& name) {
     if (SoundPlayer) SoundPlayer->PlaySound(name);
 }
 
+bool HasCurrentQuest() {
+    return !Hero.CurrentQuest.isEmpty() && Hero.CurrentQuest != u"Текущий квест";
+}
+
 void ResetGameState() {
     Game = TGameState();
 }

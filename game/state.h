@@ -210,6 +210,9 @@ inline bool& ServerSetsSwitches = Game.ServerSetsSwitches;
 // Plays a sound by name through the sound manager; silent before the game start made it.
 void PlayGameSound(const QString& name);
 
+// Whether the hero has taken a quest: the server names none "Текущий квест", or nothing.
+bool HasCurrentQuest();
+
 // Puts every value above back to its value at program load: the sound manager is freed, the lists
 // are new and empty, control references are dropped (the controls stay with the form). For a fresh
 // session in one process.

@@ -60,7 +60,7 @@ void ShowDimmer(TForm1& f) {
 }
 
 void ShowQuestButtons(TForm1& f) {
-    const bool quest = !Hero.CurrentQuest.isEmpty() && Hero.CurrentQuest != u"Текущий квест";
+    const bool quest = HasCurrentQuest();
     f.Button95->SetVisible(!quest);
     f.Button94->SetVisible(quest);
     f.Button96->SetVisible(quest);

@@ -105,4 +105,16 @@ QString CheckCraft(int32_t recipe);
 QString AddToAuctionBuy(const QString& name, const QString& enchant, const QString& count,
                         const QString& price);
 
+// The quests, the dungeon entrances, the players and the group. A quest goes by its name as the
+// list shows it, a dungeon by its entrance's key ("LabirintTimati"), a player by his nick.
+QString TryToCompleteQuest();
+QString AcceptQuest(const QString& quest);
+QString DeclineQuest();
+QString EnterToQuest(const QString& dungeon);
+QString TargetPvp(const QString& nick);
+QString SendTrade(const QString& nick);
+QString InviteToGroup(const QString& nick);
+QString DismissFromGroup(const QString& nick);
+QString LeaveFromGroup(const QString& leader);
+
 }  // namespace Commands

@@ -14,4 +14,5 @@ void BindScreens(TForm1& form) {
     BindSlotDialog(form);
     BindAuctionScreens(form);
     BindShopScreens(form);
+    BindSocialScreens(form);
 }

@@ -17,6 +17,7 @@ void BindSlotInput(TForm1& form);
 void BindSlotDialog(TForm1& form);
 void BindAuctionScreens(TForm1& form);
 void BindShopScreens(TForm1& form);
+void BindSocialScreens(TForm1& form);
 
 // A tap that ends a flick belongs to the scroll: the scroll box that holds the control still glides.
 bool InGlidingList(TFmxObject* control);
