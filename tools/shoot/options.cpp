@@ -26,6 +26,10 @@ const char* const kShootUsage =
     "  --long-tap NAME...    long-taps each control as holding a press on it does; the control\n"
     "                        must take long taps, as the slot pictures do, and the work the long\n"
     "                        tap defers (the slot dialog) is done before the next step\n"
+    "  --pick LIST=ITEM...   taps the list's item of that text as a press and release on it do\n"
+    "                        (selected, then its item click, click and tap handlers run); the\n"
+    "                        list must be enabled, and the work the tap defers is done before\n"
+    "                        the next step\n"
     "  --scroll-to NAME      scrolls the box around that control until the control's top edge\n"
     "                        stands at the top of the view\n"
     "  --message PAYLOAD     a server payload (no length, no token) handed to the form's message\n"
@@ -77,10 +81,12 @@ QString ParseMilliseconds(const QString& text) {
 // "NAME=VALUE" of --load and --edit; the value of --edit may be empty.
 ShootStep ParsePair(ShootStep::Kind kind, const QString& option, const QString& text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
-    const bool valueNeeded = kind == ShootStep::Kind::Load;
+    const bool valueNeeded = kind == ShootStep::Kind::Load || kind == ShootStep::Kind::Pick;
+    const QLatin1String form = kind == ShootStep::Kind::Load   ? QLatin1String("IMAGE=FILE")
+                               : kind == ShootStep::Kind::Pick ? QLatin1String("LIST=ITEM")
+                                                               : QLatin1String("EDIT=TEXT");
     if (eq <= 0 || (valueNeeded && eq == text.size() - 1))
-        Fail(QStringLiteral("%1 wants %2, got '%3'")
-                 .arg(option, valueNeeded ? QLatin1String("IMAGE=FILE") : QLatin1String("EDIT=TEXT"), text));
+        Fail(QStringLiteral("%1 wants %2, got '%3'").arg(option, form, text));
     return {kind, text.left(eq), text.mid(eq + 1)};
 }
 
@@ -100,6 +106,7 @@ constexpr StepOption kStepOptions[] = {
     {"--edit", ShootStep::Kind::Edit, true, true},
     {"--click", ShootStep::Kind::Click, true, false},
     {"--long-tap", ShootStep::Kind::LongTap, true, false},
+    {"--pick", ShootStep::Kind::Pick, true, true},
     {"--scroll-to", ShootStep::Kind::ScrollTo, false, false},
     {"--message-file", ShootStep::Kind::MessageFile, false, false},
 };

@@ -17,6 +17,7 @@ struct ShootStep {
         Edit,
         Click,
         LongTap,
+        Pick,
         ScrollTo,
         Message,
         MessageFile,
@@ -25,7 +26,7 @@ struct ShootStep {
     };
     Kind What;
     QString Name;   // the component, action, panel, edit, payload, payload file or milliseconds
-    QString Value;  // Load: the picture file; Edit: the text
+    QString Value;  // Load: the picture file; Edit: the text; Pick: the item's text
 };
 
 struct ShootOptions {
