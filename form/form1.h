@@ -119,6 +119,8 @@ public:
     void FormKeyUp(TObject* Sender, quint16& Key, QChar& KeyChar, TShiftState Shift);
     void Button128Click(TObject* Sender);
     void FormGesture(TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled);
+    // The quest screen, on the page that the current quest decides.
+    void GoToQuestsExecute(TObject* Sender);
 
     // The status refresh: music restart, chat tab counters, dimmer and, on the main screen, the
     // main view's size, the status texts and bars, then ArrangeMainView.

@@ -184,4 +184,32 @@ QString ChatLine(TChatChannel channel, const QString& text) {
     return text;
 }
 
+QString TryToCompleteQuest() {
+    return Join(u"TryToCompleteQuest");
+}
+QString AcceptQuest(const QString& quest) {
+    return Join(u"AcceptQuest", {quest});
+}
+QString DeclineQuest() {
+    return Join(u"DeclineQuest");
+}
+QString EnterToQuest(const QString& dungeon) {
+    return Join(u"EnterToQuest", {dungeon});
+}
+QString TargetPvp(const QString& nick) {
+    return Join(u"TARGETPVP", {nick});
+}
+QString SendTrade(const QString& nick) {
+    return Join(u"SendTrade", {nick});
+}
+QString InviteToGroup(const QString& nick) {
+    return Join(u"InviteToGroup", {nick});
+}
+QString DismissFromGroup(const QString& nick) {
+    return Join(u"DismissFromGroup", {nick});
+}
+QString LeaveFromGroup(const QString& leader) {
+    return Join(u"LeaveFromGroup", {leader});
+}
+
 }  // namespace Commands

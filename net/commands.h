@@ -111,5 +111,16 @@ QString AddToAuctionBuy(const QString& name, const QString& enchant, const QStri
 // personal channel the text begins with the addressee's nick in double quotes.
 enum class TChatChannel { Global, Trade, Group, Personal };
 QString ChatLine(TChatChannel channel, const QString& text);
+// The quests, the dungeon entrances, the players and the group. A quest goes by its name as the
+// list shows it, a dungeon by its entrance's key ("LabirintTimati"), a player by his nick.
+QString TryToCompleteQuest();
+QString AcceptQuest(const QString& quest);
+QString DeclineQuest();
+QString EnterToQuest(const QString& dungeon);
+QString TargetPvp(const QString& nick);
+QString SendTrade(const QString& nick);
+QString InviteToGroup(const QString& nick);
+QString DismissFromGroup(const QString& nick);
+QString LeaveFromGroup(const QString& leader);
 
 }  // namespace Commands

@@ -16,4 +16,5 @@ void BindScreens(TForm1& form) {
     BindShopScreens(form);
     BindBackKey(form);
     BindChatPanel(form);
+    BindSocialScreens(form);
 }

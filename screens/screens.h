@@ -19,6 +19,7 @@ void BindAuctionScreens(TForm1& form);
 void BindShopScreens(TForm1& form);
 void BindBackKey(TForm1& form);
 void BindChatPanel(TForm1& form);
+void BindSocialScreens(TForm1& form);
 
 // A tap that ends a flick belongs to the scroll: the scroll box that holds the control still glides.
 bool InGlidingList(TFmxObject* control);

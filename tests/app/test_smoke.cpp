@@ -198,6 +198,9 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         {{"--drag", "Splitter2=0,down"}, "--drag wants NAME=DX,DY"},
         // The chat's bar lies in the main screen, hidden at start.
         {{"--drag", "Splitter2=0,-100"}, "--drag Splitter2: the control is hidden"},
+        {{"--pick", "ListBox1"}, "--pick wants LIST=ITEM"},
+        {{"--pick", "Button5=x"}, "not a TListBox"},
+        {{"--pick", "ListBox1=Волки"}, "--pick ListBox1: no item"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -348,6 +351,12 @@ TEST_F(ShootTool, TapsRunTheHandlersOfTheControls) {
          false,
          nullptr},
         {"a long tap opens the item's dialog", {"--long-tap", "Image9"}, {}, false, nullptr},
+        // The list's click defers its request past the tap; it is sent before the picture.
+        {"a quest picked asks for its description",
+         {"--message", "QUESTSAVAILABLE|Волки|", "--action", "GoToQuests", "--pick", "ListBox1=Волки"},
+         {"GetQuestDescription|Волки|"},
+         false,
+         nullptr},
         {"an empty slot has no dialog", {"--long-tap", "Image11"}, {}, true, nullptr},
         {"the dialog's Move button and a tap move the item",
          {"--long-tap", "Image9", "--click", "Button3", "Image11"},

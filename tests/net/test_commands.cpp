@@ -162,7 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ChatGroup", ChatLine(TChatChannel::Group, QStringLiteral("   ")),
                     QStringLiteral("#W#   ")},
         CommandCase{"ChatPersonal", ChatLine(TChatChannel::Personal, QStringLiteral("\"Маша\" привет")),
-                    QStringLiteral("#P\"Маша\" привет")}),
+                    QStringLiteral("#P\"Маша\" привет")},
+        CommandCase{"TryToCompleteQuest", TryToCompleteQuest(), QStringLiteral("TryToCompleteQuest|")},
+        // The quest's name as the list shows it, spaces and all.
+        CommandCase{"AcceptQuest", AcceptQuest(QStringLiteral("Крысы в подвале")),
+                    QStringLiteral("AcceptQuest|Крысы в подвале|")},
+        CommandCase{"DeclineQuest", DeclineQuest(), QStringLiteral("DeclineQuest|")},
+        CommandCase{"EnterToQuest", EnterToQuest(QStringLiteral("LabirintTimati")),
+                    QStringLiteral("EnterToQuest|LabirintTimati|")},
+        CommandCase{"TargetPvp", TargetPvp(QStringLiteral("Вася")), QStringLiteral("TARGETPVP|Вася|")},
+        CommandCase{"SendTrade", SendTrade(QStringLiteral("Маша")), QStringLiteral("SendTrade|Маша|")},
+        CommandCase{"InviteToGroup", InviteToGroup(QStringLiteral("Гоша")),
+                    QStringLiteral("InviteToGroup|Гоша|")},
+        CommandCase{"DismissFromGroup", DismissFromGroup(QStringLiteral("Вася")),
+                    QStringLiteral("DismissFromGroup|Вася|")},
+        CommandCase{"LeaveFromGroup", LeaveFromGroup(QStringLiteral("Лидер")),
+                    QStringLiteral("LeaveFromGroup|Лидер|")}),
     [](const testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -389,6 +389,46 @@ TEST_F(GameServerTest, DemoPlaysATradeWithTheLoginNameAsTheNick) {
                 QStringLiteral("0|UPDATESLOT|14|212|Клинок ветра|3|1|Урон 40–55. Подарок Маши.|")}));
 }
 
+// The demo's quests, dungeon entrances, players and group: each answer at once, whole and in
+// order; the quest handed in or declined is the one accepted, and the own group is led by the
+// login name.
+TEST_F(GameServerTest, DemoAnswersTheQuestsTheDungeonsAndTheGroupCommands) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    const auto [expected, got] = DemoAnswersTogether({
+        {"GetQuestDescription|Потерянный амулет|",
+         {"QUESTDESCRIPTION|Староста обронил фамильный амулет у Оплота Гноллов. Гноллы растащили всё, что "
+          "блестит: найдите амулет у их вожака и принесите его в деревню. Награда: Кольцо ловкости.|"}},
+        {"AcceptQuest|Крысы в подвале|",
+         {"CURRENTQUEST|Крысы в подвале|", "SYSTEMMESSAGE|* Квест принят: Крысы в подвале *|"}},
+        {"TryToCompleteQuest|",
+         {"SYSTEMMESSAGE|* Квест выполнен: Крысы в подвале. Награда: 5000 серебра *|", "SILVER|1239567|",
+          "CURRENTQUEST|Текущий квест|", "QUESTSAVAILABLE|Крысы в подвале|Потерянный амулет|Гнездо гарпий|"}},
+        {"AcceptQuest|Гнездо гарпий|",
+         {"CURRENTQUEST|Гнездо гарпий|", "SYSTEMMESSAGE|* Квест принят: Гнездо гарпий *|"}},
+        {"DeclineQuest|",
+         {"SYSTEMMESSAGE|* Вы отказались от квеста: Гнездо гарпий *|", "CURRENTQUEST|Текущий квест|"}},
+        {"EnterToQuest|LabirintTimati|", {"SYSTEMMESSAGE|* Вы вошли в Лабиринт тьмы *|"}},
+        {"EnterToQuest|VA|", {"SYSTEMMESSAGE|* Вы вошли во Владения Аида *|"}},
+        {"SendTrade|Вася|", {"SYSTEMMESSAGE|* Игрок Вася отказался от обмена *|"}},
+        {"InviteToGroup|Маша|",
+         {"PLAYERSINGROUP|Игрок|Маша|", "SYSTEMMESSAGE|* Игрок Маша вступил в вашу группу *|"}},
+        {"DismissFromGroup|Маша|",
+         {"PLAYERSINGROUP||", "SYSTEMMESSAGE|* Игрок Маша исключён из группы, группа распущена *|"}},
+        {"LeaveFromGroup|Игрок|", {"PLAYERSINGROUP||", "SYSTEMMESSAGE|* Вы покинули группу *|"}},
+    });
+    EXPECT_EQ(got, expected);
+}
+
+// Accepting the invitation brings Гоша's group with the player in it; a member leaves it a few
+// seconds later.
+TEST_F(GameServerTest, DemoGroupOfTheInvitationLosesAMember) {
+    ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
+    const auto [expected, got] = DemoAnswers(
+        {{"EnterToGroup|Гоша|", {"PLAYERSINGROUP|Гоша|Игрок|Вася|", "PLAYERSINGROUP|Гоша|Игрок|"}}},
+        [](const QString& frame) { return frame.startsWith(QStringLiteral("0|PLAYERSINGROUP|Гоша|")); });
+    EXPECT_EQ(Joined(got), Joined(expected));
+}
+
 // The demo's auction: a list request gets its page's rows, each with the whole list's total, and
 // page 2 other rows; on both sides.
 TEST_F(GameServerTest, DemoAnswersTheAuctionListsPageByPage) {

@@ -20,6 +20,7 @@
 #include "ui/edit.h"
 #include "ui/gestures.h"
 #include "ui/image.h"
+#include "ui/listbox.h"
 #include "ui/messages.h"
 #include "ui/multiview.h"
 #include "ui/scrollbox.h"
@@ -386,6 +387,28 @@ void AdvanceAnimations(const QString& ms) {
     ServeEvents();
 }
 
+// A press and release on the item, scrolled into the list's view first: the list selects on the
+// press and raises its item click on the release. A list in a closed drawer takes it too.
+bool PickItem(const QString& name, const QString& text) {
+    auto* list = FindAs<TListBox>(name, "TListBox");
+    if (!list) return false;
+    const int index = list->Items().IndexOf(text);
+    if (index < 0 || !list->AbsoluteEnabled()) {
+        Say(QStringLiteral("--pick %1: %2")
+                .arg(name, index < 0 ? QStringLiteral("no item '%1'").arg(text)
+                                     : QStringLiteral("the list is disabled")));
+        return false;
+    }
+    list->SetScrollOffset(list->ItemRect(index).top() + list->ScrollOffset());
+    const QPointF at = list->ItemRect(index).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, list->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &event);
+    }
+    return FinishDeferredWork(QStringLiteral("--pick ") + name);
+}
+
 bool RunStep(const ShootStep& step, const QString& dataFolder) {
     using Kind = ShootStep::Kind;
     switch (step.What) {
@@ -407,6 +430,8 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
             return LongTapControl(step.Name);
         case Kind::Drag:
             return DragControl(step.Name, step.Value);
+        case Kind::Pick:
+            return PickItem(step.Name, step.Value);
         case Kind::ScrollTo:
             return ScrollTo(step.Name);
         case Kind::Message:
@@ -437,7 +462,7 @@ bool NeedsLayout(const ShootStep& step) {
     using Kind = ShootStep::Kind;
     return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo ||
            step.What == Kind::Refresh || step.What == Kind::Click || step.What == Kind::LongTap ||
-           step.What == Kind::Keyboard || step.What == Kind::Drag;
+           step.What == Kind::Keyboard || step.What == Kind::Drag || step.What == Kind::Pick;
 }
 
 int Shoot(const ShootOptions& o, const QString& dataFolder) {

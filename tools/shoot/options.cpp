@@ -30,6 +30,10 @@ const char* const kShootUsage =
     "  --long-tap NAME...    long-taps each control as holding a press on it does; the control\n"
     "                        must take long taps, as the slot pictures do, and the work the long\n"
     "                        tap defers (the slot dialog) is done before the next step\n"
+    "  --pick LIST=ITEM...   taps the list's item of that text as a press and release on it do\n"
+    "                        (selected, then its item click, click and tap handlers run); the\n"
+    "                        list must be enabled, and the work the tap defers is done before\n"
+    "                        the next step\n"
     "  --scroll-to NAME      scrolls the box around that control until the control's top edge\n"
     "                        stands at the top of the view\n"
     "  --message PAYLOAD     a server payload (no length, no token) handed to the form's message\n"
@@ -82,8 +86,8 @@ QString ParseMilliseconds(const QString& text) {
     return QString::number(text.toInt());
 }
 
-// "NAME=VALUE" of --load, --edit, --drag and --keyboard; the value of --edit may be empty, that of
-// --drag is two whole numbers, that of --keyboard a height from 1 to 10000.
+// "NAME=VALUE" of --load, --edit, --pick, --drag and --keyboard; the value of --edit may be empty,
+// that of --drag is two whole numbers, that of --keyboard a height from 1 to 10000.
 ShootStep ParsePair(ShootStep::Kind kind, const QString& option, const QString& text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (kind == ShootStep::Kind::Drag) {
@@ -93,18 +97,17 @@ ShootStep ParsePair(ShootStep::Kind kind, const QString& option, const QString& 
         return {kind, text.left(eq), text.mid(eq + 1)};
     }
     const bool keyboard = kind == ShootStep::Kind::Keyboard;
-    const bool valueNeeded = kind == ShootStep::Kind::Load || keyboard;
+    const bool valueNeeded = kind == ShootStep::Kind::Load || kind == ShootStep::Kind::Pick || keyboard;
     static const QRegularExpression height(QStringLiteral("^[0-9]{1,5}$"));
     const QString value = text.mid(eq + 1);
     const bool badHeight =
         keyboard && (!height.match(value).hasMatch() || value.toInt() < 1 || value.toInt() > 10000);
+    const QLatin1String form = keyboard                        ? QLatin1String("EDIT=HEIGHT (1 to 10000)")
+                               : kind == ShootStep::Kind::Load ? QLatin1String("IMAGE=FILE")
+                               : kind == ShootStep::Kind::Pick ? QLatin1String("LIST=ITEM")
+                                                               : QLatin1String("EDIT=TEXT");
     if (eq <= 0 || (valueNeeded && eq == text.size() - 1) || badHeight)
-        Fail(QStringLiteral("%1 wants %2, got '%3'")
-                 .arg(option,
-                      keyboard      ? QLatin1String("EDIT=HEIGHT (1 to 10000)")
-                      : valueNeeded ? QLatin1String("IMAGE=FILE")
-                                    : QLatin1String("EDIT=TEXT"),
-                      text));
+        Fail(QStringLiteral("%1 wants %2, got '%3'").arg(option, form, text));
     return {kind, text.left(eq), keyboard ? QString::number(value.toInt()) : value};
 }
 
@@ -125,6 +128,7 @@ constexpr StepOption kStepOptions[] = {
     {"--click", ShootStep::Kind::Click, true, false},
     {"--long-tap", ShootStep::Kind::LongTap, true, false},
     {"--drag", ShootStep::Kind::Drag, true, true},
+    {"--pick", ShootStep::Kind::Pick, true, true},
     {"--scroll-to", ShootStep::Kind::ScrollTo, false, false},
     {"--message-file", ShootStep::Kind::MessageFile, false, false},
     {"--keyboard", ShootStep::Kind::Keyboard, false, true},

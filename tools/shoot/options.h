@@ -18,6 +18,7 @@ struct ShootStep {
         Click,
         LongTap,
         Drag,
+        Pick,
         ScrollTo,
         Message,
         MessageFile,
@@ -27,7 +28,8 @@ struct ShootStep {
     };
     Kind What;
     QString Name;   // the component, action, panel, edit, payload, payload file or milliseconds
-    QString Value;  // Load: the picture file; Edit: the text; Keyboard: its height; Drag: "DX,DY"
+    QString Value;  // Load: the picture file; Edit: the text; Keyboard: its height; Drag: "DX,DY";
+                    // Pick: the item's text
 };
 
 struct ShootOptions {
