@@ -9,7 +9,6 @@
 #include "net/commands.h"
 #include "net/connection.h"
 #include "platform/tasks.h"
-#include "platform/thread.h"
 #include "screens/chat.h"
 #include "screens/screens.h"
 #include "ui/actions.h"
@@ -59,10 +58,8 @@ void RequestQuestDescription(TForm1& f) {
 // the request waits until the input event has ended.
 void AfterInputEvent(TForm1& f) {
     QPointer<TForm1> form = &f;
-    TTask::Run([form] {
-        TThread::Synchronize([form] {
-            if (form) RequestQuestDescription(*form);
-        });
+    RunAfterCurrentEvent([form] {
+        if (form) RequestQuestDescription(*form);
     });
 }
 
