@@ -61,9 +61,16 @@ void ShowDimmer(TForm1& f) {
 
 void ShowQuestButtons(TForm1& f) {
     const bool quest = HasCurrentQuest();
+    if (f.Button94->Visible() == quest && f.Button95->Visible() == !quest && f.Button96->Visible() == quest)
+        return;
     f.Button95->SetVisible(!quest);
     f.Button94->SetVisible(quest);
     f.Button96->SetVisible(quest);
+    // The page stacks its rows by where they stood: a button hidden while the description grew
+    // comes back below the others. Each shown one, last first, moves to the head of the buttons.
+    const float head = f.Text21->Position().y() + f.Text21->Height();
+    for (TButton* button : {f.Button96, f.Button95, f.Button94})
+        if (button->Visible()) button->SetY(head);
 }
 
 // A maximum of 0 leaves the text as it is; a value of 0 shows as "0 / max".

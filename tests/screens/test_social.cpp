@@ -334,4 +334,28 @@ TEST_F(Social, ACurrentQuestIsHandedInOrDeclinedOnlyAfterYes) {
     EXPECT_EQ(Hero.CurrentQuest, QStringLiteral("Крысы в подвале"));
 }
 
+// A quest taken after a long description was read: the buttons that come back stand under the
+// text in their own order, "Сдать" above "Отказаться".
+TEST_F(Social, TheQuestButtonsKeepTheirOrderUnderAGrownDescription) {
+    Hero.CurrentQuest.clear();
+    form->LoadScreen->Hide();  // the refresh runs on the main screen only
+    form->MainMenu->Show();
+    form->GoToQuests->Execute();
+    form->AvailableQuests->Hide();
+    form->CurrentQuest->Show();
+    form->Timer2Timer(form->Timer2);
+    Receive(QStringLiteral("QUESTDESCRIPTION|") +
+            QStringLiteral("Убейте десять крыс в подвале таверны. ").repeated(8) + u'|');
+    form->Timer2Timer(form->Timer2);
+    Receive(QStringLiteral("CURRENTQUEST|Крысы в подвале|"));
+    form->Timer2Timer(form->Timer2);
+    ASSERT_TRUE(form->Button94->Visible());
+    ASSERT_TRUE(form->Button96->Visible());
+    EXPECT_FALSE(form->Button95->Visible());
+    const float textBottom = form->Text21->Position().y() + form->Text21->Height();
+    EXPECT_GT(form->Button94->Position().y(), textBottom);
+    EXPECT_LT(form->Button94->Position().y(), form->Button96->Position().y());
+    Sent->Take();
+}
+
 }  // namespace
