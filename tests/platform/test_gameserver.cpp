@@ -389,9 +389,9 @@ TEST_F(GameServerTest, DemoPlaysATradeWithTheLoginNameAsTheNick) {
                 QStringLiteral("0|UPDATESLOT|14|212|Клинок ветра|3|1|Урон 40–55. Подарок Маши.|")}));
 }
 
-// The demo's quests, dungeon entrances, players and group: each answer at once, whole and in
-// order; the quest handed in or declined is the one accepted, and the own group is led by the
-// login name.
+// The demo's quests, dungeon entrances, players, a fight stopped and the group: each answer at once, whole
+// and in order; the quest handed in or declined is the one accepted, and the own group is led by the login
+// name.
 TEST_F(GameServerTest, DemoAnswersTheQuestsTheDungeonsAndTheGroupCommands) {
     ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
     const auto [expected, got] = DemoAnswersTogether({
@@ -410,6 +410,7 @@ TEST_F(GameServerTest, DemoAnswersTheQuestsTheDungeonsAndTheGroupCommands) {
         {"EnterToQuest|LabirintTimati|", {"SYSTEMMESSAGE|* Вы вошли в Лабиринт тьмы *|"}},
         {"EnterToQuest|VA|", {"SYSTEMMESSAGE|* Вы вошли во Владения Аида *|"}},
         {"SendTrade|Вася|", {"SYSTEMMESSAGE|* Игрок Вася отказался от обмена *|"}},
+        {"StopPVP|", {"UNLOCK|", "SYSTEMMESSAGE|* Вы вышли из боя *|"}},
         {"InviteToGroup|Маша|",
          {"PLAYERSINGROUP|Игрок|Маша|", "SYSTEMMESSAGE|* Игрок Маша вступил в вашу группу *|"}},
         {"DismissFromGroup|Маша|",
