@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kTicksPerRound = 50;
 
-// Every effect of the table, and ten more ids beyond it that no icon ever shows; every slot.
+// Every effect of the table and every slot; the ten ids beyond the table come with each round.
 QStringList Round() {
     QStringList messages;
     for (const TEffectRow& row : kEffectTable)

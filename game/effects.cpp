@@ -22,7 +22,7 @@ void AddSystemLine(const QString& line) {
 }
 
 void SetHintOf(TControl* control, const QString& hint) {
-    if (control->Hint() != hint) control->SetHint(hint);
+    if (control && control->Hint() != hint) control->SetHint(hint);
 }
 
 // The time text lies over the picture's lower half: both show the description on hover.
@@ -160,13 +160,13 @@ void EndEffects(const QString& text) {
 
 void ClearEffects() {
     for (TBuffVisual& icon : Hero.BuffVisual) {
-        if (icon.Image && icon.TimeLabel) {
-            icon.Image->Bitmap().Clear();
+        // Each control that is bound; a free icon has no description to show on hover.
+        if (icon.Image) icon.Image->Bitmap().Clear();
+        if (icon.TimeLabel) {
             icon.TimeLabel->SetText(QString());
-            // A free icon has no description to show on hover.
             icon.TimeLabel->SetVisible(false);
-            SetIconHint(icon, QString());
         }
+        SetIconHint(icon, QString());
         icon.ID = 0;
         icon.Secs = 0;
     }

@@ -55,8 +55,9 @@ TVKStateHandler::~TVKStateHandler() {
 
 void TVKStateHandler::Notification(TComponent* AComponent, TOperation Operation) {
     // The control is being destroyed: forget it without touching it.
-    if (Operation == TOperation::Remove && FLastControl && AComponent == FLastControl) {
+    if (Operation == TOperation::Remove && FLastComponent && AComponent == FLastComponent) {
         FLastControl = nullptr;
+        FLastComponent = nullptr;
         FOldCalcContentBounds = nullptr;
     }
     TComponent::Notification(AComponent, Operation);
@@ -134,6 +135,7 @@ void TVKStateHandler::SetLastControl(TControl* control, bool removing) {
         }
         FOldCalcContentBounds = nullptr;
         FLastControl = nullptr;
+        FLastComponent = nullptr;
         RemoveFreeNotification(old);
     }
     if (removing || !control) return;
@@ -149,6 +151,7 @@ void TVKStateHandler::SetLastControl(TControl* control, bool removing) {
         box->RealignContent();
     }
     FLastControl = control;
+    FLastComponent = control;
 }
 
 void TVKStateHandler::CalcContentBounds(TObject* Sender, QRectF& ContentBounds) const {

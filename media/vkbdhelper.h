@@ -37,6 +37,9 @@ private:
     QRectF FVKBounds;
     int FLayoutTag = 0;  // number for the next helper layout's name
     TControl* FLastControl = nullptr;
+    // The same object as a component, taken while it lives: its removal notice comes from the
+    // component's destructor, when the control's part is gone and may not be converted any more.
+    TComponent* FLastComponent = nullptr;
     TOnCalcContentBoundsEvent FOldCalcContentBounds;  // the hooked scroll box's own handler
 
     void VKStateChangeHandler(const TVKStateChangeMessage& M);

@@ -55,6 +55,7 @@ constexpr TChatChannelRow kChannels[] = {
      C::Personal, OfferReplyFromPersonalChat},
 };
 static_assert(std::size(kChannels) == 5);
+constexpr const TChatChannelRow& kPersonal = kChannels[4];
 
 // The panel's top edge stays within these distances from the form's top.
 constexpr float kHighestTop = 300, kLowestTop = 600;
@@ -77,10 +78,22 @@ void ChatEditKeyUp(TForm1& f, const TChatChannelRow& row, quint16 key) {
     edit->GoToTextEnd();
 }
 
-void ChatTabClick(TForm1& f, const TChatChannelRow& chosen) {
-    Game.*chosen.Unread = 0;
+// The chosen channel's caption white, the others grey.
+void ColourTabs(TForm1& f, const TChatChannelRow& chosen) {
     for (const TChatChannelRow& row : kChannels)
         (f.*row.Tab)->SetColor(&row == &chosen ? kChosenTab : kOtherTab);
+}
+
+// The personal edit addressed to the nick in double quotes, the caret at the end, ready to type.
+void AddressPersonal(TForm1& f, const QString& nick) {
+    f.PersonalChatEdit->SetText(u'"' + nick + u'"');
+    f.PersonalChatEdit->GoToTextEnd();
+    f.PersonalChatEdit->SetFocus();
+}
+
+void ChatTabClick(TForm1& f, const TChatChannelRow& chosen) {
+    Game.*chosen.Unread = 0;
+    ColourTabs(f, chosen);
     for (const TChatChannelRow& row : kChannels) (f.*row.Page)->SetVisible(&row == &chosen);
     (f.*chosen.Page)->BringToFront();
 }
@@ -155,10 +168,7 @@ void OfferReplyFromPersonalChat(TForm1& f) {
     for (QStringView mark : {u"ПОЛУЧЕНО][", u"ОТПРАВЛЕНО]["})
         if (nick.left(mark.size()).toUpper() == mark) nick.remove(0, mark.size());
     f.PersonalChatEdit->SetTagString(nick);
-    if (!OtherPlayer(nick)) return;
-    f.PersonalChatEdit->SetText(u'"' + nick + u'"');
-    f.PersonalChatEdit->SetFocus();
-    f.PersonalChatEdit->GoToTextEnd();
+    if (OtherPlayer(nick)) AddressPersonal(f, nick);
 }
 
 }  // namespace
@@ -184,16 +194,13 @@ void BindChatPanel(TForm1& f) {
 }
 
 void OpenPersonalChat(TForm1& f, const QString& nick) {
-    for (TText* tab : {f.Text97, f.Text98, f.Text99, f.Text100}) tab->SetColor(kOtherTab);
-    f.Text101->SetColor(kChosenTab);
+    ColourTabs(f, kPersonal);
     // The other channels keep their visibility and lie under it.
     f.PersonalChat->SetVisible(true);
     f.PersonalChat->BringToFront();
     f.PersonalChatEdit->SetFocus();
     UnreadPersonal = 0;
-    f.PersonalChatEdit->SetText(QLatin1Char('"') + nick + QLatin1Char('"'));
-    f.PersonalChatEdit->GoToTextEnd();
-    f.PersonalChatEdit->SetFocus();
+    AddressPersonal(f, nick);
 }
 
 // The press is taken in form coordinates; the Back button on the bar is no part of a drag.

@@ -628,8 +628,8 @@ TEST_F(GameServerTest, ARulePlaysABlockWithTheFramesFieldsBesideTheScript) {
     EXPECT_EQ(Log().count(QStringLiteral("\nplay fight\n")), 2);
 }
 
-// "repeat N" plays its block N more times, waits included, and then the block stops: nothing
-// more comes before the script's own line, long after.
+// "repeat N" plays its block N more times, waits included, and then the block stops: after the
+// three plays the script's own line, sent only once the client has seen them, comes next.
 TEST_F(GameServerTest, ARepeatPlaysItsBlockAgainAndStops) {
     ASSERT_TRUE(
         Start("block clock\n"
@@ -639,9 +639,15 @@ TEST_F(GameServerTest, ARepeatPlaysItsBlockAgainAndStops) {
               "end\n"
               "on prefix Tick| play clock\n"
               "expect frame Tick|A|\n"
-              "wait 300\n"
+              "expect frame Done|\n"
               "send raw E|\n"));
-    EXPECT_EQ(Answer(Frame(QStringLiteral("0|Tick|A|")), 11), QByteArray("TA|TA|TA|E|"));
+    QTcpSocket client;
+    ASSERT_TRUE(Connect(client));
+    client.write(Frame(QStringLiteral("0|Tick|A|")));
+    QByteArray got;
+    ASSERT_EQ(ReadAtLeast(client, 9, got), QByteArray("TA|TA|TA|"));
+    client.write(Frame(QStringLiteral("0|Done|")));
+    EXPECT_EQ(ReadAtLeast(client, 11, got), QByteArray("TA|TA|TA|E|"));
     EXPECT_EQ(Log().count(QStringLiteral("\nplay clock\n")), 1);
 }
 
@@ -745,8 +751,9 @@ TEST_F(GameServerTest, BadRulesAndBlocksAreRefusedWithTheirLine) {
         {"block a\n  send saad\n\n", 2, "block \"a\" has no end"},
         {"end\n", 2, "end without a block"},
         {"repeat 3\n", 2, "repeat ends a block"},
-        {"block a\n  repeat 2\n  send saad\nend\n", 4, "repeat ends a block"},
+        {"block a\n  wait 5\n  repeat 2\n  send saad\nend\n", 5, "repeat ends a block"},
         {"block a\n  repeat x\nend\n", 3, "repeat needs a count"},
+        {"block a\n  send raw x|\n  wait 0\n  repeat 2\nend\n", 5, "a repeated block needs a wait"},
     };
     for (const auto& c : cases) {
         const QString path = Write("rule.txt", QByteArray("expect greeting\n") + c.scenario);

@@ -340,6 +340,11 @@ bool LoadScenario(const QString& path, Scenario& scenario, QString& error) {
                     return QStringLiteral("a block holds only send and wait steps");
                 if (!steps.isEmpty() && steps.last().kind == Step::Repeat)
                     return QStringLiteral("repeat ends a block");
+                // Plays without a pause between them would hold the server for all of them at once.
+                if (step.kind == Step::Repeat && std::none_of(steps.begin(), steps.end(), [](const Step& s) {
+                        return s.kind == Step::Wait && s.ms > 0;
+                    }))
+                    return QStringLiteral("a repeated block needs a wait");
                 steps.append(step);
             }
             return QString();
