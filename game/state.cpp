@@ -27,6 +27,12 @@ bool HasCurrentQuest() {
     return !Hero.CurrentQuest.isEmpty() && Hero.CurrentQuest != u"Текущий квест";
 }
 
+void ClearSelection() {
+    EnchantSource = -1;
+    SelectedId = -1;
+    MoveMode = false;
+}
+
 void ResetGameState() {
     Game = TGameState();
 }

@@ -214,6 +214,9 @@ void PlayGameSound(const QString& name);
 // "Текущий квест".
 bool HasCurrentQuest();
 
+// Nothing selected: no slot, no enchant source, no move.
+void ClearSelection();
+
 // Puts every value above back to its value at program load: the sound manager is freed, the lists
 // are new and empty, control references are dropped (the controls stay with the form). For a fresh
 // session in one process.

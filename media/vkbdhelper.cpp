@@ -109,11 +109,9 @@ bool TVKStateHandler::RecalcVKBounds(QRect& screenBounds) {
     return true;
 }
 
+// Forms do not nest: the form the control sits on is the outermost one.
 TForm* TVKStateHandler::FindForm(TControl* control) {
-    TForm* form = nullptr;
-    for (TFmxObject* p = control->Parent(); p; p = p->Parent())
-        if (auto* f = dynamic_cast<TForm*>(p)) form = f;
-    return form;
+    return control->Root();
 }
 
 TCustomScrollBox* TVKStateHandler::FindScrollBox(TControl* control) const {

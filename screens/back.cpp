@@ -101,9 +101,7 @@ void Back(TForm1& f) {
     if (OnScreen(f.Login)) return;
     if (HideFirstShown({f.AddToAuc, f.AucBuyFilter, f.AucFilter, f.Areyousure})) return;
     if (OnScreen(f.SlotDialog)) {
-        EnchantSource = -1;
-        MoveMode = false;
-        SelectedId = -1;
+        ClearSelection();
         f.SlotDialog->Hide();
         return;
     }

@@ -35,12 +35,6 @@ bool IsEnchantMaterial(int32_t item) {
            std::end(kEnchantMaterials);
 }
 
-void ClearSelection() {
-    EnchantSource = -1;
-    SelectedId = -1;
-    MoveMode = false;
-}
-
 bool StorageOpen() {
     return Form1->Village->Visible() && Form1->Hran->Visible();
 }

@@ -130,6 +130,17 @@ protected:
         ASSERT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
         ASSERT_TRUE(form->MainMenu->Visible());
     }
+    // Each bad shape of fields after the keyword; questions a message asked are put away, so that
+    // the next one starts clean.
+    void ReceiveBadFields(const char* keyword) {
+        for (const QString& rest : BadFields()) {
+            const QString payload = QString::fromLatin1(keyword) + u'|' + rest;
+            SCOPED_TRACE(payload.left(80).toStdString());
+            Receive(payload);
+            form->Areyousure->SetVisible(false);
+            form->BackGround->SetVisible(false);
+        }
+    }
     MemoryCredentialStore FStore;
 };
 
@@ -137,16 +148,8 @@ TEST_F(HostileMessages, BadFieldsOfEveryKeywordNeitherCrashNorStopThePlay) {
     // A server prompt among them is answered at once, as a player would.
     InputQueryAnswer answer(QStringLiteral("1"), true);
     StartGame();
-    const QStringList fields = BadFields();
     for (const char* keyword : kKeywords) {
-        for (const QString& rest : fields) {
-            const QString payload = QString::fromLatin1(keyword) + u'|' + rest;
-            SCOPED_TRACE(payload.left(80).toStdString());
-            Receive(payload);
-            // Questions the message asked are put away, so that the next one starts clean.
-            form->Areyousure->SetVisible(false);
-            form->BackGround->SetVisible(false);
-        }
+        ReceiveBadFields(keyword);
         // The play goes on after each keyword's bad messages: a plain one is still handled.
         Receive(QStringLiteral("SILVER|4321|"));
         EXPECT_EQ(Hero.Silver, 4321) << keyword;
@@ -162,17 +165,8 @@ TEST_F(HostileMessages, BadFieldsOfEveryKeywordNeitherCrashNorStopThePlay) {
 // nothing crashes.
 TEST_F(HostileMessages, BadFieldsBeforeTheGameStartDoNotCrash) {
     InputQueryAnswer answer(QStringLiteral("1"), true);
-    const QStringList fields = BadFields();
-    for (const char* keyword : kKeywords) {
-        if (QByteArray(keyword) == "STATS") continue;  // that is the game start itself
-        for (const QString& rest : fields) {
-            const QString payload = QString::fromLatin1(keyword) + u'|' + rest;
-            SCOPED_TRACE(payload.left(80).toStdString());
-            Receive(payload);
-            form->Areyousure->SetVisible(false);
-            form->BackGround->SetVisible(false);
-        }
-    }
+    for (const char* keyword : kKeywords)
+        if (QByteArray(keyword) != "STATS") ReceiveBadFields(keyword);  // STATS is the game start itself
     Reported.clear();
     StartGame();
 }
