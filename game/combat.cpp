@@ -94,6 +94,14 @@ void StopTargetSlide() {
 
 }  // namespace
 
+void ClearTarget() {
+    TForm1& f = *Form1;
+    ShowTargetName(QString());
+    StopTargetSlide();
+    f.ProgressBar1->SetValue(0);
+    f.MonsterPanel->SetVisible(false);
+}
+
 QString MobNameOf(const QString& text) {
     const QString mob = text.mid(text.indexOf(u'[') + 1);
     const qsizetype bracket = mob.indexOf(u'(') + 1;  // 1-based; 0 when none

@@ -4,6 +4,9 @@
 
 class TImage;
 
+// The target panel as before any target: no name, an empty bar, hidden.
+void ClearTarget();
+
 // A free pop-up (faded out) takes a copy of the picture and rises from above the target panel
 // while it fades, within 0.4 s. None free, none made yet (before the game start) or no picture:
 // none shows.

@@ -5,6 +5,7 @@
 #include "game/messages.h"
 #include "game/notice.h"
 #include "game/savedlogin.h"
+#include "game/session.h"
 #include "game/state.h"
 #include "net/commands.h"
 #include "net/connection.h"
@@ -69,6 +70,7 @@ void TForm1::OnError(TClientThread*, const Exception& AException) {
 }
 
 void TForm1::OnDisconnected(TClientThread*) {
+    ResetSession(*this);
     Timer1->SetEnabled(false);
     Timer2->SetEnabled(false);
     if (Net::RegistrationMode) {
@@ -138,8 +140,7 @@ void TForm1::EnterToGame() {
 }
 
 void TForm1::ShowLoginScreen() {
-    SelectedId = -1;
-    MoveMode = false;
+    ClearSelection();
     for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(Areyousure),
                         static_cast<TControl*>(SlotDialog), static_cast<TControl*>(AucFilter)})
         c->SetVisible(false);

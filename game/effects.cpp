@@ -180,6 +180,13 @@ void ShowSlotCooldown(int k) {
     if (s.CDLayout) s.CDLayout->SetVisible(cooling);
 }
 
+void ClearCooldowns() {
+    for (int k = 1; k <= kSlotCount; ++k) {
+        Hero.Slot[k].CD = 0;
+        ShowSlotCooldown(k);
+    }
+}
+
 void HandleUseSkill(const QString& payload) {
     ApplyEffect(TFieldReader(payload).Rest(), true);
 }

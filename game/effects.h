@@ -28,3 +28,5 @@ void EndEffects(const QString& text);
 void ClearEffects();
 // Slot k's cooldown overlay from its seconds left: the time shown while above 0, else hidden.
 void ShowSlotCooldown(int k);
+// No slot cools down any more; every overlay hidden.
+void ClearCooldowns();

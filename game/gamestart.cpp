@@ -1,15 +1,15 @@
 // The game start: the "STATS" message turns the loading screen into the game. Every step runs on
-// every game start, also a second one after a new login; slot controls are reused, pop-ups,
-// templates and the sound manager are made anew. A field that fails its conversion ends the game
-// start at that field; the steps before it stay done.
+// every game start, also a second one after a new login, which begins with nothing of the last
+// session; slot controls, pop-ups and templates are reused, the sound manager is made anew. A field
+// that fails its conversion ends the game start at that field; the steps before it stay done.
 #include "form/form1.h"
 #include "game/bosses.h"
 #include "game/chat.h"
-#include "game/effects.h"
 #include "game/fields.h"
 #include "game/mainview.h"
 #include "game/messages.h"
 #include "game/savedlogin.h"
+#include "game/session.h"
 #include "game/slots.h"
 #include "game/state.h"
 #include "game/statustext.h"
@@ -60,9 +60,16 @@ TFloatAnimation* MakeAnimation(TImage* image, const QString& property) {
     return animation;
 }
 
-// Ten new pop-ups; those of an earlier game start stay, hidden, in the main view.
+// The ten pop-ups, made once and faded out again at every later game start.
 void MakeHitPopups(TForm1& f) {
     for (TAnimation& popup : HitPopups) {
+        if (popup.Image) {
+            popup.PosistionAnimation->StopAtCurrent();
+            popup.OpacityAnimation->StopAtCurrent();
+            popup.Image->SetOpacity(0);
+            popup.Image->SetVisible(false);
+            continue;
+        }
         auto* image = new TImage(f.ActionView);
         image->SetParent(f.ActionView);
         image->SetHeight(100);
@@ -83,9 +90,8 @@ void MakeTemplates(TForm1& f) {
                                                              {&CritTemplate, "crit.png"},
                                                              {&BiffTemplate, "biff.png"}};
     for (auto [record, file] : templates) {
-        auto* image = new TImage(f.ActionView);
-        record->Image = image;
-        LoadDocumentPicture(image, QString::fromLatin1(file));
+        if (!record->Image) record->Image = new TImage(f.ActionView);
+        LoadDocumentPicture(record->Image, QString::fromLatin1(file));
     }
 }
 
@@ -159,7 +165,7 @@ void HandleGameStart(const QString& payload) {
     for (const TBoss& boss : BossList) (f.*boss.Picture)->SetOpacity(0);
     LoadStatusPictures(f);
     BindSlotPictures();
-    ClearEffects();
+    ResetSession(f);
     // The overlays in their corners and bottom centre, before the first refresh.
     PlaceEdgeControls(f);
     PlaceCornerHeights(f);

@@ -68,8 +68,7 @@ void TForm1::Timer4Timer(TObject*) {
 }
 
 void TForm1::BackGroundClick(TObject*) {
-    SelectedId = -1;
-    MoveMode = false;
+    ClearSelection();
     for (TControl* c : {static_cast<TControl*>(SlotDialog), static_cast<TControl*>(Areyousure),
                         static_cast<TControl*>(AucFilter), static_cast<TControl*>(AucBuyFilter),
                         static_cast<TControl*>(AddToAuc), static_cast<TControl*>(BackGround),

@@ -100,6 +100,5 @@ void HandleAddSilverToTrade(const QString& payload) {
 // The cells keep their contents until the next opening; a cell still waiting for an item is
 // given up, so that the next slot tap is an ordinary one.
 void HandleExitTrade(const QString&) {
-    Form1->Trade->SetVisible(false);
-    DropTradePick();
+    CloseTradeWindow();
 }

@@ -131,20 +131,31 @@ QString DefaultCurrencySymbol();
 // The constant name of the premium shop's picture.
 extern const QString ShopPictureFile;
 
-// Every game global that a session changes, with its value at program load. ResetGameState assigns
-// a fresh one, so a member added here is reset without further code.
-struct TGameState {
-    THero Hero;
+// What one session of play leaves behind and the next must not inherit: the pending item
+// selection, the armed enchant, the trade pick, the fight lock, the picked and asking players'
+// nicks and the chat's unread counts. ResetSession assigns a fresh one (`= {}`), so a member added
+// here is reset without further code.
+struct TSessionState {
     // The slot of an enchant item waiting for its target slot; -1 none.
     int32_t EnchantSource = -1;
-    // The pending item selection: the slot or shop item picked for an action, -1 (or 0) when none,
-    // and the move mode of the next slot tap.
+    // The pending item selection: the slot picked for an action, -1 (or 0) when none, and the
+    // move mode of the next slot tap.
     int32_t SelectedId = -1;
     bool MoveMode = false;
     bool PvPActive = false;
     // Own trade cell (1..12) waiting for an inventory item; -1 none.
     int32_t TradePickSlot = -1;
     QString PickedNick;
+    QString TradePartnerNick;
+    QString InviterNick;
+    int32_t UnreadGlobal = 0, UnreadTrade = 0, UnreadSystem = 0, UnreadGroup = 0, UnreadPersonal = 0;
+};
+
+// Every game global that a session changes, with its value at program load. ResetGameState assigns
+// a fresh one, so a member added here is reset without further code.
+struct TGameState {
+    THero Hero;
+    TSessionState Session;
     int32_t AuctionMode = 1, AuctionBuyMode = 1;
     int32_t AuctionPageCount = 1, AuctionBuyPageCount = 1;
     QString AuctionSearchText, AuctionBuySearchText;
@@ -152,12 +163,9 @@ struct TGameState {
     TProc ConfirmYesProc, ConfirmNoProc;
     TRangeArray<TAnimation, 1, 10> HitPopups;
     TAnimation HitTemplate, MissTemplate, CritTemplate, BiffTemplate;
-    QString TradePartnerNick;
     // The sound manager, made at the game start; every sound is played through it.
     std::unique_ptr<TAudioManager> SoundPlayer;
     int64_t MusicTicks = 0;
-    int32_t UnreadGlobal = 0, UnreadTrade = 0, UnreadSystem = 0, UnreadGroup = 0, UnreadPersonal = 0;
-    QString InviterNick;
     // The item-name list of the buy-order form.
     std::unique_ptr<TStringList> ItemNames = std::make_unique<TStringList>();
     // Currency symbol of the program's number formatting (emptied at the start of play).
@@ -175,12 +183,12 @@ extern TGameState Game;
 
 // The game's own names for the members of Game.
 inline THero& Hero = Game.Hero;
-inline int32_t& EnchantSource = Game.EnchantSource;
-inline int32_t& SelectedId = Game.SelectedId;
-inline bool& MoveMode = Game.MoveMode;
-inline bool& PvPActive = Game.PvPActive;
-inline int32_t& TradePickSlot = Game.TradePickSlot;
-inline QString& PickedNick = Game.PickedNick;
+inline int32_t& EnchantSource = Game.Session.EnchantSource;
+inline int32_t& SelectedId = Game.Session.SelectedId;
+inline bool& MoveMode = Game.Session.MoveMode;
+inline bool& PvPActive = Game.Session.PvPActive;
+inline int32_t& TradePickSlot = Game.Session.TradePickSlot;
+inline QString& PickedNick = Game.Session.PickedNick;
 inline int32_t& AuctionMode = Game.AuctionMode;
 inline int32_t& AuctionBuyMode = Game.AuctionBuyMode;
 inline int32_t& AuctionPageCount = Game.AuctionPageCount;
@@ -194,15 +202,15 @@ inline TAnimation& HitTemplate = Game.HitTemplate;
 inline TAnimation& MissTemplate = Game.MissTemplate;
 inline TAnimation& CritTemplate = Game.CritTemplate;
 inline TAnimation& BiffTemplate = Game.BiffTemplate;
-inline QString& TradePartnerNick = Game.TradePartnerNick;
+inline QString& TradePartnerNick = Game.Session.TradePartnerNick;
 inline std::unique_ptr<TAudioManager>& SoundPlayer = Game.SoundPlayer;
 inline int64_t& MusicTicks = Game.MusicTicks;
-inline int32_t& UnreadGlobal = Game.UnreadGlobal;
-inline int32_t& UnreadTrade = Game.UnreadTrade;
-inline int32_t& UnreadSystem = Game.UnreadSystem;
-inline int32_t& UnreadGroup = Game.UnreadGroup;
-inline int32_t& UnreadPersonal = Game.UnreadPersonal;
-inline QString& InviterNick = Game.InviterNick;
+inline int32_t& UnreadGlobal = Game.Session.UnreadGlobal;
+inline int32_t& UnreadTrade = Game.Session.UnreadTrade;
+inline int32_t& UnreadSystem = Game.Session.UnreadSystem;
+inline int32_t& UnreadGroup = Game.Session.UnreadGroup;
+inline int32_t& UnreadPersonal = Game.Session.UnreadPersonal;
+inline QString& InviterNick = Game.Session.InviterNick;
 inline std::unique_ptr<TStringList>& ItemNames = Game.ItemNames;
 inline QString& CurrencyString = Game.CurrencyString;
 inline bool& ServerSetsSwitches = Game.ServerSetsSwitches;
@@ -214,7 +222,8 @@ void PlayGameSound(const QString& name);
 // "Текущий квест".
 bool HasCurrentQuest();
 
-// Nothing selected: no slot, no enchant source, no move.
+// Nothing selected: no slot, no enchant source, no move. (ResetSession in game/session.h drops
+// the rest of a session.)
 void ClearSelection();
 
 // Puts every value above back to its value at program load: the sound manager is freed, the lists

@@ -62,6 +62,11 @@ void DropTradePick() {
     Form1->Trade->SetAlign(TAlignLayout::Center);
 }
 
+void CloseTradeWindow() {
+    Form1->Trade->SetVisible(false);
+    DropTradePick();
+}
+
 void FillPickedTradeCell(int32_t slot) {
     const int32_t cell = TradePickSlot;
     DropTradePick();

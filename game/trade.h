@@ -26,6 +26,8 @@ bool IsOwnNick(const QString& nick);
 
 // No own cell waits for an item any more: the window goes back to the middle.
 void DropTradePick();
+// The trade window hidden, no own cell waiting.
+void CloseTradeWindow();
 
 // The slot tap while an own cell waits (TradePickSlot >= 0): slot's item goes into that cell, a
 // single item (or none) at once, a stack after the quantity prompt. The pick is dropped first.

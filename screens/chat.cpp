@@ -36,7 +36,7 @@ struct TChatChannelRow {
     TLayout* F::*Page;
     TMemo* F::*Memo;
     TEdit* F::*Edit;  // none on the system channel, which takes no input
-    int32_t TGameState::*Unread;
+    int32_t TSessionState::*Unread;
     Commands::TChatChannel Channel;  // what the edit sends on
     // Runs after a tap on the memo; none: the tap only drops the edit's focus.
     void (*OfferReply)(TForm1&);
@@ -44,15 +44,16 @@ struct TChatChannelRow {
 
 using C = Commands::TChatChannel;
 constexpr TChatChannelRow kChannels[] = {
-    {&F::Text97, &F::GlobalChat, &F::GlobalChatMemo, &F::GlobalChatEdit, &TGameState::UnreadGlobal, C::Global,
-     OfferReplyFromGlobalChat},
-    {&F::Text98, &F::TradeChat, &F::TradeChatMemo, &F::TradeChatEdit, &TGameState::UnreadTrade, C::Trade,
+    {&F::Text97, &F::GlobalChat, &F::GlobalChatMemo, &F::GlobalChatEdit, &TSessionState::UnreadGlobal,
+     C::Global, OfferReplyFromGlobalChat},
+    {&F::Text98, &F::TradeChat, &F::TradeChatMemo, &F::TradeChatEdit, &TSessionState::UnreadTrade, C::Trade,
      OfferReplyFromTradeChat},
-    {&F::Text99, &F::SystemChat, &F::SystemChatMemo, nullptr, &TGameState::UnreadSystem, C::Global, nullptr},
-    {&F::Text100, &F::GroupChat, &F::GroupChatMemo, &F::GroupChatEdit, &TGameState::UnreadGroup, C::Group,
+    {&F::Text99, &F::SystemChat, &F::SystemChatMemo, nullptr, &TSessionState::UnreadSystem, C::Global,
      nullptr},
-    {&F::Text101, &F::PersonalChat, &F::PersonalChatMemo, &F::PersonalChatEdit, &TGameState::UnreadPersonal,
-     C::Personal, OfferReplyFromPersonalChat},
+    {&F::Text100, &F::GroupChat, &F::GroupChatMemo, &F::GroupChatEdit, &TSessionState::UnreadGroup, C::Group,
+     nullptr},
+    {&F::Text101, &F::PersonalChat, &F::PersonalChatMemo, &F::PersonalChatEdit,
+     &TSessionState::UnreadPersonal, C::Personal, OfferReplyFromPersonalChat},
 };
 static_assert(std::size(kChannels) == 5);
 constexpr const TChatChannelRow& kPersonal = kChannels[4];
@@ -92,7 +93,7 @@ void AddressPersonal(TForm1& f, const QString& nick) {
 }
 
 void ChatTabClick(TForm1& f, const TChatChannelRow& chosen) {
-    Game.*chosen.Unread = 0;
+    Game.Session.*chosen.Unread = 0;
     ColourTabs(f, chosen);
     for (const TChatChannelRow& row : kChannels) (f.*row.Page)->SetVisible(&row == &chosen);
     (f.*chosen.Page)->BringToFront();
@@ -193,13 +194,9 @@ void BindChatPanel(TForm1& f) {
     };
 }
 
+// As a press on the personal tab: the other pages hide, so that their new lines are counted.
 void OpenPersonalChat(TForm1& f, const QString& nick) {
-    ColourTabs(f, kPersonal);
-    // The other channels keep their visibility and lie under it.
-    f.PersonalChat->SetVisible(true);
-    f.PersonalChat->BringToFront();
-    f.PersonalChatEdit->SetFocus();
-    UnreadPersonal = 0;
+    ChatTabClick(f, kPersonal);
     AddressPersonal(f, nick);
 }
 

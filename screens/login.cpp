@@ -102,11 +102,13 @@ void TForm1::Button125Click(TObject*) {
         QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
+// The question's dimmer goes with it: the status refresh that would take it away stops with the
+// connection, and a dimmer over the login screen swallows the first click.
 void TForm1::LogoutConfirmed() {
     // The login name stays in Settings.ini: the next start fills it in and asks for the password.
     DeleteSavedPassword();
     Edit2->SetText(QString());
-    GoToLogin->Execute();
+    BackToLogin();
 }
 
 void TForm1::GoToLoginExecute(TObject*) {
@@ -120,8 +122,7 @@ void TForm1::GoToLoginExecute(TObject*) {
 
 void TForm1::GoToRegisterExecute(TObject*) {
     Net::CloseOpenConnection();
-    SelectedId = -1;
-    MoveMode = false;
+    ClearSelection();
     for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(SlotDialog),
                         static_cast<TControl*>(AucFilter)})
         c->SetVisible(false);

@@ -167,35 +167,25 @@ TControl* ZoneAsking(TForm1& f, int32_t offer) {
     return nullptr;
 }
 
-void ClearShopSelection() {
-    SelectedId = -1;
-    MoveMode = false;
-}
-
-void ConfirmShopBuy(TForm1& f) {
-    int32_t item = SelectedId;
+void ConfirmShopBuy(TForm1& f, int32_t offer) {
+    int32_t item = offer;
     int64_t count = 1;
-    if (TControl* zone = ZoneAsking(f, SelectedId); zone && !zone->TagString().isEmpty()) {
+    if (TControl* zone = ZoneAsking(f, offer); zone && !zone->TagString().isEmpty()) {
         const QStringList pack = zone->TagString().split(u',');
         item = pack.value(0).toInt();
         count = pack.value(1).toLongLong();
     }
     Net::SendCommand(Commands::BuyNpc(item, count));
     f.SlotDialog->Hide();
-    ClearShopSelection();
+    ClearSelection();
 }
 
-// The offer id shares SelectedId with the slot selection: "Нет" clears it too, so that a later
-// slot tap does not move an item from the slot of that number.
+// The offer waits in the question's own Yes, never in the slot selection: the question can also
+// go unanswered (Back, or a server's question in its place), and offer ids are slot numbers too.
 void AskBuyShopItem(TForm1& f, int32_t offer) {
-    SelectedId = offer;
     ShowConfirm(
-        QStringLiteral("Вы уверены, что хотите купить?"), [&f] { ConfirmShopBuy(f); },
-        [] {
-            HideBackground();
-            ClearShopSelection();
-        },
-        QStringLiteral("Да"), QStringLiteral("Нет"));
+        QStringLiteral("Вы уверены, что хотите купить?"), [&f, offer] { ConfirmShopBuy(f, offer); },
+        HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 }  // namespace

@@ -34,8 +34,7 @@ bool SelectionHoldsItem() {
 // After a command of the dialog: closed, nothing selected.
 void CloseDialog() {
     Form1->SlotDialog->Hide();
-    SelectedId = -1;
-    MoveMode = false;
+    ClearSelection();
 }
 
 using TCountCommand = QString (*)(int slot, std::optional<int64_t> count);

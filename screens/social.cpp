@@ -215,8 +215,7 @@ void BindSocialScreens(TForm1& f) {
 void TForm1::GoToQuestsExecute(TObject*) {
     CurrentQuest->SetVisible(HasCurrentQuest());
     AvailableQuests->SetVisible(!HasCurrentQuest());
-    SelectedId = -1;
-    MoveMode = false;
+    ClearSelection();
     SlotDialog->Hide();
     Inventory->Hide();
     Settings->Hide();

@@ -16,6 +16,7 @@
 #include "ui/animation.h"
 #include "ui/button.h"
 #include "ui/image.h"
+#include "ui/listbox.h"
 #include "ui/multiview.h"
 #include "ui/switch.h"
 #include "ui/text.h"
@@ -236,7 +237,7 @@ TEST_F(GameStart, AMessageCutShortEndsLikeABadField) {
     EXPECT_TRUE(form->LoadScreen->Visible());
 }
 
-TEST_F(GameStart, ASecondGameStartRepeatsEveryStepWithTheSameSlotControls) {
+TEST_F(GameStart, ASecondGameStartRepeatsEveryStepWithTheSameControls) {
     auto popupsInView = [] {
         int n = 0;
         for (TFmxObject* child : form->ActionView->ChildList())
@@ -247,14 +248,22 @@ TEST_F(GameStart, ASecondGameStartRepeatsEveryStepWithTheSameSlotControls) {
     Receive(StatsMessage().SetSlot(1, "Меч", 5, 1, 0, "").Payload());
     const QPointer<TText> label = Hero.Slot[1].CountLabel;
     const QPointer<TImage> firstPopup = HitPopups[1].Image;
+    const QPointer<TImage> firstTemplate = HitTemplate.Image;
+    const int owned = form->ActionView->ComponentCount();
     form->Button106->SetVisible(true);  // an "ENABLESHOP" of the first session
     form->LoadScreen->SetVisible(true);
+    HitPopups[2].Image->SetVisible(true);  // a pop-up of the first session still rising
+    HitPopups[2].Image->SetOpacity(1);
     Receive(StatsMessage().SetSlot(1, "Лук", 17, 2, 0, "").Payload());
 
     EXPECT_EQ(Reported, QStringList());
-    EXPECT_EQ(popupsInView() - before, 20);
+    // The pop-ups and templates of the first game start serve the second: nothing more is made.
+    EXPECT_EQ(popupsInView() - before, 10);
+    EXPECT_EQ(form->ActionView->ComponentCount(), owned);
     EXPECT_TRUE(firstPopup);
-    EXPECT_NE(HitPopups[1].Image, firstPopup);
+    EXPECT_EQ(HitPopups[1].Image, firstPopup);
+    EXPECT_EQ(HitTemplate.Image, firstTemplate);
+    EXPECT_GT(HitTemplate.Image->Bitmap().Width(), 0);
     for (const TAnimation& popup : HitPopups) {
         ASSERT_TRUE(popup.Image);
         EXPECT_FALSE(popup.Image->Visible());
@@ -269,6 +278,38 @@ TEST_F(GameStart, ASecondGameStartRepeatsEveryStepWithTheSameSlotControls) {
     EXPECT_FALSE(form->LoadScreen->Visible());
     EXPECT_EQ(SettingsSent().size(), 2);
     EXPECT_EQ(ActionsRun.size(), 2);
+}
+
+// Also without a disconnection between them, as when the server starts the game again.
+TEST_F(GameStart, AGameStartBeginsWithNothingOfAnEarlierSession) {
+    Receive(StatsMessage().SetSlot(121, "Свиток", 241, 2, 0, "").Payload());
+    EnchantSource = 6;
+    SelectedId = 5;
+    MoveMode = true;
+    TradePickSlot = 3;
+    PvPActive = true;
+    UnreadGlobal = 2;
+    form->Trade->SetVisible(true);
+    Receive(QStringLiteral("MOBHPMAX|Волк|300|120|"));
+    Receive(QStringLiteral("PLAYERONLOCATION|Вася|255|1|"));
+    Receive(QStringLiteral("#M[Вася]: Всем привет"));
+    Receive(QStringLiteral("COOLDOWN|121|30|"));
+    ASSERT_TRUE(Hero.Slot[121].CDLayout->Visible());
+
+    Receive(StatsMessage().SetSlot(121, "Свиток", 241, 2, 0, "").Payload());
+    EXPECT_EQ(Reported, QStringList());
+    EXPECT_EQ(EnchantSource, -1);
+    EXPECT_EQ(SelectedId, -1);
+    EXPECT_FALSE(MoveMode);
+    EXPECT_EQ(TradePickSlot, -1);
+    EXPECT_FALSE(PvPActive);
+    EXPECT_EQ(UnreadGlobal, 0);
+    EXPECT_FALSE(form->Trade->Visible());
+    EXPECT_TRUE(form->Text20->Text().isEmpty());
+    EXPECT_EQ(form->Players->Count(), 0);
+    EXPECT_EQ(form->GlobalChatMemo->Lines().Count(), 0);
+    EXPECT_EQ(Hero.Slot[121].CD, 0);
+    EXPECT_FALSE(Hero.Slot[121].CDLayout->Visible());
 }
 
 TEST_F(GameStart, APopupsFadeHidesIt) {

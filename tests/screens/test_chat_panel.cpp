@@ -354,8 +354,9 @@ TEST_F(ChatPanel, APointerTapRepliesToTheLineUnderIt) {
     EXPECT_EQ(form->Text55->Text(), QStringLiteral("Ответить Гоша:"));
 }
 
-// "В чате" starts a reply in the tapped line's channel; "В ЛС" opens the personal channel over
-// the one shown, clears its count and addresses the nick.
+// "В чате" starts a reply in the tapped line's channel; "В ЛС" opens the personal channel as its
+// tab does (the channel shown before hides and counts its new lines), clears its count and
+// addresses the nick.
 TEST_F(ChatPanel, TheQuestionRepliesInTheChannelOrPrivately) {
     const struct {
         const char* name;
@@ -397,7 +398,13 @@ TEST_F(ChatPanel, TheQuestionRepliesInTheChannelOrPrivately) {
         EXPECT_EQ(UnreadPersonal, 0);
         EXPECT_TRUE(form->PersonalChat->Visible());
         EXPECT_TRUE(InFront(form->PersonalChat));
-        EXPECT_TRUE(c.page->Visible()) << "the channel shown before lies under it";
+        for (const Channel& ch : Channels())
+            EXPECT_EQ(ch.Page->Visible(), ch.Page == form->PersonalChat) << ch.Page->Name().toStdString();
+        const int32_t* unread = c.page == form->GlobalChat ? &UnreadGlobal : &UnreadTrade;
+        const int32_t counted = *unread;
+        Receive(c.page == form->GlobalChat ? QStringLiteral("#M[Вася]: ещё строка")
+                                           : QStringLiteral("#T[Вася]: ещё строка"));
+        EXPECT_EQ(*unread, counted + 1);
         for (const Channel& ch : Channels())
             EXPECT_EQ(ch.Tab->TextSettings().FontColor(), ch.Tab == form->Text101 ? kWhite : kGrey);
     }

@@ -307,6 +307,7 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
     form->Edit2->SetText(QStringLiteral("секрет"));
     form->Button1->Click();
     ASSERT_TRUE(Receives(server, 2));
+    form->LoadScreen->SetVisible(false);
     form->MainMenu->SetVisible(true);  // in play
 
     form->Button125->Click();
@@ -326,8 +327,13 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
     EXPECT_EQ(server.Received().value(2), QStringLiteral("13|0|StillThere|"));
     EXPECT_EQ(Store().Read(kPasswordEntry), std::optional<QString>(QStringLiteral("секрет")));
 
+    // The status refresh dims the screen under the question; "Да" takes the dimmer away with it,
+    // or the login screen's first click would only remove it.
     form->Button125->Click();
+    form->Timer2Timer(form->Timer2);
+    ASSERT_TRUE(form->BackGround->Visible());
     form->Button102->Click();
+    EXPECT_FALSE(form->BackGround->Visible());
     EXPECT_EQ(Store().Read(kPasswordEntry), std::nullopt);
     EXPECT_TRUE(form->Edit2->Text().isEmpty());
     EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Игрок"));

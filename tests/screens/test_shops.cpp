@@ -73,7 +73,9 @@ TEST_F(Shops, EveryPurchaseAndRecipeCommandReachesTheServerExactly) {
     QStringList expected;
     for (const ShopRow& r : kRows) {
         SCOPED_TRACE(r.what);
-        MoveMode = true;  // a slot picked before: the answer clears it with the offer
+        // A slot picked before: the question leaves it; Yes drops it with the purchase.
+        SelectedId = 5;
+        MoveMode = true;
         if (r.box) {
             auto* box = Named<TNumberBox>(QString::fromLatin1(r.box));
             ASSERT_NE(box, nullptr);
@@ -95,11 +97,12 @@ TEST_F(Shops, EveryPurchaseAndRecipeCommandReachesTheServerExactly) {
         if (r.answer != Answer::None) {
             ASSERT_TRUE(form->Areyousure->Visible());
             EXPECT_EQ(form->Text55->Text(), QStringLiteral("Вы уверены, что хотите купить?"));
-            EXPECT_EQ(SelectedId, Named(name)->Tag());
-            (r.answer == Answer::Yes ? form->Button102 : form->Button104)->Click();
+            EXPECT_EQ(SelectedId, 5) << "the offer is no slot selection";
+            const bool yes = r.answer == Answer::Yes;
+            (yes ? form->Button102 : form->Button104)->Click();
             EXPECT_FALSE(form->Areyousure->Visible());
-            EXPECT_EQ(SelectedId, -1);
-            EXPECT_FALSE(MoveMode);
+            EXPECT_EQ(SelectedId, yes ? -1 : 5);
+            EXPECT_EQ(MoveMode, !yes);
         }
         if (*r.sent) expected << SentFrame(QString::fromLatin1(r.sent));
     }

@@ -218,7 +218,8 @@ TEST_F(Social, APanelClosesOnTheNextPickAndWithoutAChoice) {
     EXPECT_EQ(Sent->Take(), QStringList());
 }
 
-// Text typed earlier is replaced by the quoted nick, the caret at its end, the tab's count cleared.
+// Text typed earlier is replaced by the quoted nick, the caret at its end, the tab's count cleared;
+// the general page shown before hides, as on a tab press, and counts its new lines.
 TEST_F(Social, WriteAMessageLeavesThePersonalEditHoldingTheQuotedNick) {
     const struct {
         ListKind list;
@@ -226,7 +227,7 @@ TEST_F(Social, WriteAMessageLeavesThePersonalEditHoldingTheQuotedNick) {
     } cases[] = {{ListKind::Players, "Button100"}, {ListKind::Group, "Button126"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        form->PersonalChat->Hide();
+        form->Text97->Click();  // the general tab
         form->PersonalChatEdit->SetText(QStringLiteral("недописанное"));
         UnreadPersonal = 4;
         ClickIn(ListOf(c.list), QStringLiteral("Вася"));
@@ -235,6 +236,10 @@ TEST_F(Social, WriteAMessageLeavesThePersonalEditHoldingTheQuotedNick) {
         EXPECT_EQ(form->PersonalChatEdit->CaretPosition(), 6);
         EXPECT_EQ(UnreadPersonal, 0);
         EXPECT_TRUE(form->PersonalChat->Visible());
+        EXPECT_FALSE(form->GlobalChat->Visible());
+        Receive(QStringLiteral("#M[Маша]: Привет всем"));
+        EXPECT_EQ(UnreadGlobal, 1);
+        UnreadGlobal = 0;
         EXPECT_FALSE(form->Panel22->Visible());
         EXPECT_FALSE(form->Panel21->Visible());
         EXPECT_FALSE(form->BackGround->Visible());
