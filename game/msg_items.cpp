@@ -32,7 +32,6 @@ bool IsSlot(int64_t k) {
     return decltype(Hero.Slot)::InRange(k);
 }
 
-// The labels first: a picture that fails to load leaves them counting what the slot holds.
 void ShowSlot(int k) {
     RefreshSlot(k);
     LoadSlotPicture(k);
@@ -99,8 +98,6 @@ void HandleExchangeItems(const QString& payload) {
     std::swap(sa.Enchant, sb.Enchant);
     std::swap(sa.Name, sb.Name);
     std::swap(sa.Hint, sb.Hint);
-    // Both slots hold their new values and labels before a picture can fail to load, so the
-    // item is never shown in both slots or in neither.
     RefreshSlot(b);
     RefreshSlot(a);
     LoadSlotPicture(b);
