@@ -275,17 +275,18 @@ TEST_F(Items, CountSetsTheStackAndPotionsAreHeard) {
     Run({
         {u"COUNT|12|3|", {elixir}, {{12, 175, 3, 0, u"Эликсир", u"", 175, "3"}}, hills},
         {u"COUNTITEM|12|9|", {elixir}, {{12, 175, 9, 0, u"Эликсир", u"", 175, "9"}}, hills},
-        {u"COUNT|12|abc|", {elixir}, {{12, 175, 1, 0, u"Эликсир", u"", 175, "1"}}, hills},
-        {u"COUNT|12|", {elixir}, {{12, 175, 1, 0, u"Эликсир", u"", 175, "1"}}, hills},
         {u"COUNT|3|0|", {sword}, {{3, 7, 0, 2, u"Меч", u"", 7, "-"}}},
         {u"COUNT|3|9000000000|", {sword}, {{3, 7, 9000000000, 2, u"Меч", u"", 7, "+2"}}},
         {u"COUNT|110|4|", {}, {{110, 0, 4, 0, u"", u"", kNoPicture, "-"}}},
-        // A slot field that is no slot changes no slot: not slot 1, not any other.
-        {u"COUNT|x|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
-        {u"COUNT||4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
+        // A field that is no number changes no slot, not slot 1 nor any other, and is reported.
+        {u"COUNT|12|abc|", {elixir}, {}, {}, {}, 0, true},
+        {u"COUNT|12|", {elixir}, {}, {}, {}, 0, true},
+        {u"COUNT|x|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
+        {u"COUNT||4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
+        {u"COUNT|4294967297|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
+        // A number that names no slot changes nothing.
         {u"COUNT|0|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
         {u"COUNT|374|4|", {}, {}},
-        {u"COUNT|4294967297|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
     });
 }
 
@@ -363,8 +364,11 @@ TEST_F(Items, DropsAddToTheStackWithPopupSoundAndLine) {
          {QStringLiteral("Получен предмет Кольцо 1шт.")},
          1,
          true},
-        // A gift sets the stack, carries no name and plays nothing.
-        {u"GIVEITEM|3|15|5|0|a|b|", {potions}, {{3, 15, 5, 0, u"", u"Лечит", 15, "5"}}, {}, {}, 1},
+        // A gift sets the stack and plays nothing. It carries no name: the slot keeps its own while
+        // the item stays the same, and a new item is nameless.
+        {u"GIVEITEM|3|15|5|0|a|b|", {potions}, {{3, 15, 5, 0, u"Зелье", u"Лечит", 15, "5"}}, {}, {}, 1},
+        {u"GIVEITEM|3|7|1|2|a|b|", {potions}, {{3, 7, 1, 2, u"", u"Лечит", 7, "+2"}}, {}, {}, 1},
+        {u"GIVEITEM|4|15|5|0|a|b|", {}, {{4, 15, 5, 0, u"", u"", 15, "5"}}, {}, {}, 1},
         {u"GIVEITEM|110|21|1|2|a|b|", {}, {{110, 21, 1, 2, u"", u"", kNoPicture, "-"}}},
         {u"GIVEITEM||", {}, {}},
         {u"GIVEITEM|0|21|1|2|a|b|", {}, {}},
