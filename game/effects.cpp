@@ -10,6 +10,7 @@
 #include "game/slots.h"
 #include "game/state.h"
 #include "game/timetext.h"
+#include "platform/documents.h"
 #include "ui/image.h"
 #include "ui/memo.h"
 #include "ui/text.h"
@@ -70,9 +71,10 @@ void UpdateEffectSlot(int k, int32_t id, int32_t secs) {
     if (id != 0 && secs > 0) {
         if (icon.ID != id) {
             // The id first: a picture that fails to load leaves an empty icon that still counts
-            // down, not a second icon of the same effect.
+            // down, not a second icon of the same effect. The load raises: the effect messages
+            // end their steps there.
             icon.ID = id;
-            LoadDocumentPicture(icon.Image, QString::number(id) + QStringLiteral(".jpg"));
+            icon.Image->LoadFromFile(Documents::PathOf(QString::number(id) + QStringLiteral(".jpg")));
         }
         icon.Secs = secs;
         icon.TimeLabel->SetText(FormatSeconds(secs));

@@ -1,7 +1,8 @@
 // The game start: the "STATS" message turns the loading screen into the game. Every step runs on
 // every game start, also a second one after a new login, which begins with nothing of the last
 // session; slot controls, pop-ups and templates are reused, the sound manager is made anew. A field
-// that fails its conversion ends the game start at that field; the steps before it stay done.
+// that fails its conversion ends the game start at that field; the steps before it stay done. A
+// picture that does not load stays empty and is reported once: the game start goes on to the village.
 #include "form/form1.h"
 #include "game/bosses.h"
 #include "game/chat.h"
@@ -157,6 +158,7 @@ void ApplyStylesRecursive(TFmxObject* object) {
 
 void HandleGameStart(const QString& payload) {
     TForm1& f = *Form1;
+    const TPictureReportOnce reportOnce;
     f.Button106->SetVisible(false);
     if (!f.LoadScreen->Visible()) f.LoadScreen->SetVisible(true);
     StoreCredentials(f);

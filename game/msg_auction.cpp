@@ -5,7 +5,6 @@
 #include "game/messages.h"
 #include "game/slots.h"
 #include "game/state.h"
-#include "platform/documents.h"
 #include "platform/exceptions.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -13,19 +12,6 @@
 #include "ui/text.h"
 
 namespace {
-
-// A missing or unreadable picture leaves the row's picture empty; the row still works.
-void LoadRowPicture(TImage* image, int32_t id) {
-    try {
-        LoadDocumentPicture(image, QString::number(id) + QStringLiteral(".jpg"));
-    } catch (const EFileNotFoundException&) {
-        image->Bitmap().Clear();
-    } catch (const EFOpenError&) {
-        image->Bitmap().Clear();
-    } catch (const EInvalidGraphic&) {
-        image->Bitmap().Clear();
-    }
-}
 
 void FillRow(const TAuctionRow& row, const TAuctionEntry& e) {
     TForm1& f = *Form1;
@@ -38,7 +24,8 @@ void FillRow(const TAuctionRow& row, const TAuctionEntry& e) {
     show(f.*row.Count, QString::number(e.Count) + QStringLiteral("шт."));
     show(f.*row.Price, AuctionPriceText(e.Price, CurrencyString));
     TImage* picture = f.*row.Picture;
-    LoadRowPicture(picture, e.Id);
+    // A picture that does not load leaves the row's picture empty; the row still works.
+    LoadDocumentPicture(picture, QString::number(e.Id) + QStringLiteral(".jpg"));
     picture->SetHint(e.Description);
     picture->Show();
     TButton* action = f.*row.Action;

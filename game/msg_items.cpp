@@ -32,20 +32,21 @@ bool IsSlot(int64_t k) {
     return decltype(Hero.Slot)::InRange(k);
 }
 
-// The labels first: a picture that fails to load leaves them counting what the slot holds.
 void ShowSlot(int k) {
     RefreshSlot(k);
     LoadSlotPicture(k);
 }
 
-// A received item (a drop adds to the stack, a gift sets it); the hint stays. The pop-up copies
-// the slot's new picture, so a slot without one shows none.
-void ReceiveItem(const TSlotValues& v, bool addCount) {
+// A received item; the hint stays. A drop names the item and adds to the stack; a gift carries no
+// name and sets the stack, so the slot keeps its name while it holds the same item (the sell and
+// auction questions show it). The pop-up copies the slot's new picture, so a slot without one
+// shows none.
+void ReceiveItem(const TSlotValues& v, bool drop) {
     TSlot& s = Hero.Slot[v.Slot];
-    s.Name = v.Name;
+    if (drop || v.Item != s.Item) s.Name = v.Name;
     s.Item = v.Item;
     // Wraps like the server's 64-bit counter instead of overflowing.
-    s.Count = addCount ? int64_t(uint64_t(s.Count) + uint64_t(v.Count)) : v.Count;
+    s.Count = drop ? int64_t(uint64_t(s.Count) + uint64_t(v.Count)) : v.Count;
     s.Enchant = v.Enchant;
     ShowSlot(v.Slot);
     if (!Form1->Switch4->IsChecked()) ShowPopup(s.Image);
@@ -99,8 +100,6 @@ void HandleExchangeItems(const QString& payload) {
     std::swap(sa.Enchant, sb.Enchant);
     std::swap(sa.Name, sb.Name);
     std::swap(sa.Hint, sb.Hint);
-    // Both slots hold their new values and labels before a picture can fail to load, so the
-    // item is never shown in both slots or in neither.
     RefreshSlot(b);
     RefreshSlot(a);
     LoadSlotPicture(b);
@@ -113,9 +112,9 @@ void HandleReadyToEnchant(const QString& payload) {
 
 void HandleCount(const QString& payload) {
     TFieldReader fields(payload);
-    // A slot field that is no number names no slot.
-    const int32_t k = StrToIntDef(fields.Text(), 0);
-    const int64_t n = fields.Int64Def(1);
+    // Both fields strict: a count that is no number must not pass for a stack of one.
+    const int32_t k = fields.Int();
+    const int64_t n = fields.Int64();
     if (!IsSlot(k)) return;
     TSlot& s = Hero.Slot[k];
     if (IsOneOf(s.Item, kPotions)) PlayGameSound(QStringLiteral("hills"));

@@ -9,7 +9,6 @@
 #include "game/slots.h"
 #include "game/state.h"
 #include "game/trade.h"
-#include "platform/documents.h"
 #include "ui/edit.h"
 #include "ui/image.h"
 #include "ui/memo.h"
@@ -26,7 +25,7 @@ const std::array<TTradeCell, kTradeCells>& Side(bool own) {
 // An empty own cell invites a tap; an empty partner cell shows nothing.
 void EmptyCell(const TTradeCell& cell, bool own) {
     TImage* picture = Form1->*cell.Picture;
-    LoadDocumentPicture(picture, QStringLiteral("0.jpg"));
+    LoadDocumentPicture(picture, ItemPictureFile(0));
     picture->SetHint(QString());
     (Form1->*cell.Label)->SetText(own ? QStringLiteral("+") : QString());
 }
@@ -72,7 +71,8 @@ void HandleAddToTrade(const QString& payload) {
     if (item.Cell == 0) return;
     const TTradeCell& cell = Side(IsOwnNick(item.Nick))[item.Cell - 1];
     TImage* picture = Form1->*cell.Picture;
-    LoadDocumentPicture(picture, QString::number(item.Id) + QStringLiteral(".jpg"));
+    // An empty item (0 or -1) shows the empty picture, as in a slot.
+    LoadDocumentPicture(picture, ItemPictureFile(item.Id));
     picture->SetHint(item.Hint);
     (Form1->*cell.Label)->SetText(TradeCellLabel(item.Count, item.Enchant));
 }

@@ -4,6 +4,8 @@
 #include "game/state.h"
 #include "game/taps.h"
 #include "platform/documents.h"
+#include "platform/exceptions.h"
+#include "platform/mainthread.h"
 #include "ui/gestures.h"
 #include "ui/image.h"
 #include "ui/text.h"
@@ -81,6 +83,9 @@ void SetCooldownText(TText* text, TTextAlign vertical, const QString& value) {
     text->SetText(value);
 }
 
+// The innermost report scope; none: every failing load is reported.
+TPictureReportOnce* ReportScope = nullptr;
+
 template <class T, class Parent>
 T* Make(Parent* parent) {
     auto* c = new T(parent);
@@ -90,8 +95,30 @@ T* Make(Parent* parent) {
 
 }  // namespace
 
+TPictureReportOnce::TPictureReportOnce() : FOuter(ReportScope) {
+    ReportScope = this;
+}
+
+TPictureReportOnce::~TPictureReportOnce() {
+    ReportScope = FOuter;
+}
+
+bool TPictureReportOnce::First(const QString& path) {
+    if (FOuter) return FOuter->First(path);
+    if (FReported.contains(path)) return false;
+    FReported.insert(path);
+    return true;
+}
+
 void LoadDocumentPicture(TImage* image, const QString& file) {
-    image->LoadFromFile(Documents::PathOf(file));
+    const QString path = Documents::PathOf(file);
+    try {
+        image->LoadFromFile(path);
+    } catch (const Exception& e) {
+        // A stale picture would show the wrong item or place.
+        image->Bitmap().Clear();
+        if (!ReportScope || ReportScope->First(path)) MainThread::ReportException("picture", &e);
+    }
 }
 
 void BindSlotPictures() {

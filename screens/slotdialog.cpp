@@ -73,7 +73,8 @@ void SendtoAuc() {
     if (!SelectionHoldsItem()) return;
     const int slot = SelectedId;
     if (Hero.Slot[slot].Count < 2) return AskPrice(slot, 1);
-    AskQuantity(kCountCaption, [slot](int64_t count) { AskPrice(slot, count); });
+    AskQuantity(
+        kCountCaption, [slot](int64_t count) { AskPrice(slot, count); }, nullptr, ReadCountOrOne);
 }
 
 // "Вы уверены, что хотите продать +3 Меч?"; without an enchant no "+" and no level.

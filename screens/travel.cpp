@@ -18,7 +18,7 @@ namespace {
 
 using F = TForm1Components;
 
-// A missing or undecodable file raises: the rest of the action does not run.
+// A missing or undecodable file stays empty and is reported; the trip goes on.
 void LoadPicture(TImage* image, const char* file) {
     LoadDocumentPicture(image, QString::fromLatin1(file));
 }
@@ -180,7 +180,8 @@ constexpr int kLocationCount = 81;
 static_assert(std::size(kDestinations) == 3 + kLocationCount);
 
 // Steps in this order: what comes before, the music, the screens, the pictures, the command. A
-// picture that fails to load leaves the screens switched and sends nothing.
+// picture that fails to load never keeps the command back: the server must place the player where
+// the screens show him.
 void Travel(TForm1& f, const TDestination& d) {
     if (d.Before) d.Before(f);
     if (d.Music) f.StartMusic(QString::fromLatin1(d.Music));

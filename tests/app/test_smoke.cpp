@@ -173,8 +173,6 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         {{"--data", missing}, "no such folder"},
         {{"--bogus"}, "--bogus"},
         {{"--action", "Timer4"}, "not a TAction"},
-        // The content folder is empty: the trip stops at its background.
-        {{"--action", "GoToLesGremlinov"}, "LesGremlinov.jpg"},
         {{"--menu", "Button5"}, "not a TPanel"},
         {{"--edit", "Edit1"}, "--edit wants EDIT=TEXT"},
         {{"--edit", "Button5=x"}, "not a TEdit"},
@@ -209,6 +207,11 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         EXPECT_TRUE(run.Err.contains(QLatin1String(c.says))) << run.Err.toStdString();
         EXPECT_FALSE(QFile::exists(png));
     }
+    // The content folder is empty: the trip goes on without its background, which is reported.
+    const ShootRun trip = RunShoot(home, {"--out", png, "--action", "GoToLesGremlinov"});
+    EXPECT_GT(trip.ExitCode, 0);
+    EXPECT_TRUE(trip.Err.contains(QLatin1String("reported: "))) << trip.Err.toStdString();
+    EXPECT_TRUE(trip.Err.contains(QLatin1String("LesGremlinov.jpg"))) << trip.Err.toStdString();
 }
 
 // Each option is seen in the picture: a pair of runs that must give the same or different pictures.

@@ -215,9 +215,10 @@ TEST_F(AuctionGrids, RowMessagesBuildTheirSidesPage) {
         {u"4|B|Bow|007|-1|4|9223372036854775807|d|12|",
          {kKept, kKept, kKept, Filled(bow, ItemPictureWidth(7)), kKept},
          3},
-        // A row without its picture is filled all the same, the old picture gone.
-        {u"2|Alpha|Club|999|0|2|10|Blunt|5|", {kKept, Filled(blunt, 0), kKept, kKept, kKept}, 1},
-        {u"5|Alpha|Club|13|0|2|10|Bad|5|", {kKept, kKept, kKept, kKept, Filled(bad, 0)}, 1},
+        // A row without its picture is filled all the same, the old picture gone; the picture is
+        // reported.
+        {u"2|Alpha|Club|999|0|2|10|Blunt|5|", {kKept, Filled(blunt, 0), kKept, kKept, kKept}, 1, true},
+        {u"5|Alpha|Club|13|0|2|10|Bad|5|", {kKept, kKept, kKept, kKept, Filled(bad, 0)}, 1, true},
         // Outside the page no control changes.
         {u"0|Alpha|Sword|12|3|1|1500|Sharp|5|", {}, {}, true},
         {u"6|17|Sword|12|3|1|1500|Sharp|5|", {}, 4},

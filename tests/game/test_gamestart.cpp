@@ -230,6 +230,52 @@ TEST_F(GameStart, ABadFieldEndsTheGameStartAtThatField) {
     }
 }
 
+// A picture that cannot be loaded shows no picture and is reported once, however many controls
+// show it; the game start goes on to the village.
+struct PictureCase {
+    const char* file;
+    bool damaged;        // there but no picture; else missing
+    TImage* (*shown)();  // a control that shows the file
+};
+
+TEST_F(GameStart, APictureThatCannotBeLoadedStaysEmptyAndTheVillageOpens) {
+    const PictureCase cases[] = {
+        {"CDEffect.jpg", false, [] { return Hero.Slot[373].CDEffect.data(); }},
+        {"0.jpg", false, [] { return Hero.Slot[3].Image.data(); }},
+        {"5.jpg", true, [] { return Hero.Slot[1].Image.data(); }},
+        {"Fon-point-bar.jpg", false, [] { return form->Image4; }},
+        {"hit.png", true, [] { return HitTemplate.Image.data(); }},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        ASSERT_TRUE(c.damaged ? WriteDamagedPicture(file) : QFile::remove(Documents::PathOf(file)));
+        Reported.clear();
+        ActionsRun.clear();
+        form->LoadScreen->SetVisible(true);
+        form->LeftMenu->SetEnabled(false);
+        form->LeftMenu->HideMaster();
+        SettingsSent();
+
+        Receive(StatsMessage().SetSlot(1, "Меч", 5, 1, 0, "").SetSlot(60, "Зелье", 17, 12, 0, "").Payload());
+
+        ASSERT_EQ(Reported.size(), 1) << Reported.join(u'\n').toStdString();
+        EXPECT_TRUE(Reported[0].contains(file)) << Reported[0].toStdString();
+        ASSERT_NE(c.shown(), nullptr);
+        EXPECT_TRUE(c.shown()->Bitmap().IsEmpty());
+        EXPECT_EQ(Hero.Slot[60].Image->Bitmap().Width(), ItemPictureWidth(17));
+        EXPECT_EQ(Hero.Slot[60].Count, 12);
+        EXPECT_EQ(Hero.ExpNeed, 900);
+        EXPECT_EQ(SettingsSent().size(), 1);
+        EXPECT_EQ(ActionsRun, QStringList{QStringLiteral("GoToVillage")});
+        EXPECT_FALSE(form->LoadScreen->Visible());
+        EXPECT_TRUE(form->LeftMenu->Enabled());
+        EXPECT_TRUE(form->RightMenu->Enabled());
+        EXPECT_TRUE(form->LeftMenu->IsShowed());
+        ASSERT_TRUE(WriteGameStartPictures({5, 17, 241}));
+    }
+}
+
 TEST_F(GameStart, AMessageCutShortEndsLikeABadField) {
     const QString whole = StatsMessage().Payload();
     Receive(whole.left(whole.indexOf(QStringLiteral("|0|0|0||"), 200)));

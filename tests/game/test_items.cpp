@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- The slots on screen ------------------------------------------------------------------------
 
 constexpr int kNoPicture = -100;
+constexpr int kBlank = -200;  // a picture control that shows nothing: its file did not load
 
 // What a slot holds and shows: the item whose picture is loaded (kNoPicture without a picture
 // control) and the count labels' text ("-" when hidden).
@@ -100,7 +101,7 @@ Shown ShownIn(int k) {
     const TSlot& s = Hero.Slot[k];
     Shown r{s.Item, s.Count, s.Enchant, s.Name, s.Hint, kNoPicture};
     if (s.Image) {
-        r.Picture = ItemOfWidth(s.Image->Bitmap().Width());
+        r.Picture = s.Image->Bitmap().IsEmpty() ? kBlank : ItemOfWidth(s.Image->Bitmap().Width());
         const bool shown = s.CountLabel->Visible();
         r.Label = shown ? s.CountLabel->Text() : QStringLiteral("-");
         if (s.CountLabel2->Visible() != shown || (shown && s.CountLabel2->Text() != r.Label))
@@ -243,10 +244,11 @@ TEST_F(Items, ExchangeSwapsTwoSlotsPicturesAndLabels) {
         {u"EXCHANGEITEMS|-1|5|", {potions}, {}},
         {u"EXCHANGEITEMS|5|x|", {potions}, {}, {}, {}, 0, true},
         {u"EXCHANGEITEMS|5|", {potions}, {}, {}, {}, 0, true},
-        // A picture that does not load: both slots already hold and count their new items.
+        // A picture that does not load shows nothing and is reported; both slots hold and count
+        // their new items.
         {u"EXCHANGEITEMS|5|9|",
          {potions, {9, kNoFileItem, 2, 0, u"Кольцо", u""}},
-         {{9, 15, 3, 0, u"Зелье", u"Лечит", 15, "3"}, {5, kNoFileItem, 2, 0, u"Кольцо", u"", 15, "2"}},
+         {{9, 15, 3, 0, u"Зелье", u"Лечит", 15, "3"}, {5, kNoFileItem, 2, 0, u"Кольцо", u"", kBlank, "2"}},
          {},
          {},
          0,
@@ -273,17 +275,18 @@ TEST_F(Items, CountSetsTheStackAndPotionsAreHeard) {
     Run({
         {u"COUNT|12|3|", {elixir}, {{12, 175, 3, 0, u"Эликсир", u"", 175, "3"}}, hills},
         {u"COUNTITEM|12|9|", {elixir}, {{12, 175, 9, 0, u"Эликсир", u"", 175, "9"}}, hills},
-        {u"COUNT|12|abc|", {elixir}, {{12, 175, 1, 0, u"Эликсир", u"", 175, "1"}}, hills},
-        {u"COUNT|12|", {elixir}, {{12, 175, 1, 0, u"Эликсир", u"", 175, "1"}}, hills},
         {u"COUNT|3|0|", {sword}, {{3, 7, 0, 2, u"Меч", u"", 7, "-"}}},
         {u"COUNT|3|9000000000|", {sword}, {{3, 7, 9000000000, 2, u"Меч", u"", 7, "+2"}}},
         {u"COUNT|110|4|", {}, {{110, 0, 4, 0, u"", u"", kNoPicture, "-"}}},
-        // A slot field that is no slot changes no slot: not slot 1, not any other.
-        {u"COUNT|x|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
-        {u"COUNT||4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
+        // A field that is no number changes no slot, not slot 1 nor any other, and is reported.
+        {u"COUNT|12|abc|", {elixir}, {}, {}, {}, 0, true},
+        {u"COUNT|12|", {elixir}, {}, {}, {}, 0, true},
+        {u"COUNT|x|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
+        {u"COUNT||4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
+        {u"COUNT|4294967297|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
+        // A number that names no slot changes nothing.
         {u"COUNT|0|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
         {u"COUNT|374|4|", {}, {}},
-        {u"COUNT|4294967297|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
     });
 }
 
@@ -309,10 +312,10 @@ TEST_F(Items, DeleteHintAndUpdateChangeOneSlot) {
         {u"UPDATESLOT|110|7|Меч|0|4|h|", {}, {{110, 7, 4, 0, u"Меч", u"h", kNoPicture, "-"}}, wear},
         {u"UPDATESLOT|374|7|Меч|0|4|h|", {}, {}},
         {u"UPDATESLOT|3|7|Меч|x|1|h|", {sword}, {}, {}, {}, 0, true},
-        // A picture that does not load ends the message; the values stay.
+        // A picture that does not load shows nothing and is reported; the slot holds its item.
         {u"UPDATESLOT|3|999|Кольцо|0|1|h|",
          {sword},
-         {{3, kNoFileItem, 1, 0, u"Кольцо", u"h", 7, "1"}},
+         {{3, kNoFileItem, 1, 0, u"Кольцо", u"h", kBlank, "1"}},
          wear,
          {},
          0,
@@ -352,16 +355,20 @@ TEST_F(Items, DropsAddToTheStackWithPopupSoundAndLine) {
         {u"GIVEDROP||", {}, {}},
         {u"GIVEDROP|374|Зелье|15|5|0|x|", {}, {}},
         {u"GIVEDROP|3|Зелье|x|5|0|x|", {potions}, {}, {}, {}, 0, true},
-        // A picture that does not load ends the message: no pop-up, sound or line.
+        // A picture that does not load shows nothing and is reported; the drop is counted, heard
+        // and told all the same.
         {u"GIVEDROP|3|Кольцо|999|1|0|x|",
          {potions},
-         {{3, kNoFileItem, 3, 0, u"Кольцо", u"Лечит", 15, "3"}},
-         {},
-         {},
-         0,
+         {{3, kNoFileItem, 3, 0, u"Кольцо", u"Лечит", kBlank, "3"}},
+         drop,
+         {QStringLiteral("Получен предмет Кольцо 1шт.")},
+         1,
          true},
-        // A gift sets the stack, carries no name and plays nothing.
-        {u"GIVEITEM|3|15|5|0|a|b|", {potions}, {{3, 15, 5, 0, u"", u"Лечит", 15, "5"}}, {}, {}, 1},
+        // A gift sets the stack and plays nothing. It carries no name: the slot keeps its own while
+        // the item stays the same, and a new item is nameless.
+        {u"GIVEITEM|3|15|5|0|a|b|", {potions}, {{3, 15, 5, 0, u"Зелье", u"Лечит", 15, "5"}}, {}, {}, 1},
+        {u"GIVEITEM|3|7|1|2|a|b|", {potions}, {{3, 7, 1, 2, u"", u"Лечит", 7, "+2"}}, {}, {}, 1},
+        {u"GIVEITEM|4|15|5|0|a|b|", {}, {{4, 15, 5, 0, u"", u"", 15, "5"}}, {}, {}, 1},
         {u"GIVEITEM|110|21|1|2|a|b|", {}, {{110, 21, 1, 2, u"", u"", kNoPicture, "-"}}},
         {u"GIVEITEM||", {}, {}},
         {u"GIVEITEM|0|21|1|2|a|b|", {}, {}},

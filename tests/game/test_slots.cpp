@@ -364,21 +364,25 @@ TEST_F(SlotDisplay, ATapOnAnyControlOfASlotFindsThatSlot) {
     EXPECT_EQ(SlotOfControl(Picture(QStringLiteral("Image188"))), 0);
 }
 
-TEST_F(SlotDisplay, AContentPictureThatCannotBeLoadedRaisesTheLoadError) {
+// The error reaches the report with its class; the control shows no picture and the call goes on.
+TEST_F(SlotDisplay, AContentPictureThatCannotBeLoadedIsReportedAndShowsNone) {
     StartSlots();
     const struct {
         const char* File;
         const char* Replaced;  // nullptr: the file is removed
         QSize Size;
         std::function<void()> Call;
+        TImage* (*Shown)();
         const char* Error;
     } cases[] = {
         {"CDEffect.jpg", nullptr, kCooldownPicture, [] { PrepareSlotControls(17); },
-         "EFileNotFoundException"},
+         [] { return Hero.Slot[17].CDEffect.data(); }, "EFileNotFoundException"},
         {"CDEffect.jpg", "not a picture", kCooldownPicture, [] { PrepareSlotControls(17); },
-         "EInvalidGraphic"},
-        {"0.jpg", nullptr, kEmptyPicture, [] { ClearSlot(17); }, "EFileNotFoundException"},
-        {"0.jpg", "not a picture", kEmptyPicture, [] { ClearSlot(17); }, "EInvalidGraphic"},
+         [] { return Hero.Slot[17].CDEffect.data(); }, "EInvalidGraphic"},
+        {"0.jpg", nullptr, kEmptyPicture, [] { ClearSlot(17); }, [] { return Hero.Slot[17].Image.data(); },
+         "EFileNotFoundException"},
+        {"0.jpg", "not a picture", kEmptyPicture, [] { ClearSlot(17); },
+         [] { return Hero.Slot[17].Image.data(); }, "EInvalidGraphic"},
     };
     for (const auto& c : cases) {
         const QString file = QString::fromLatin1(c.File);
@@ -390,10 +394,17 @@ TEST_F(SlotDisplay, AContentPictureThatCannotBeLoadedRaisesTheLoadError) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.Replaced);
         }
-        EXPECT_EQ(ErrorClassOf(c.Call), QString::fromLatin1(c.Error));
+        Reported.clear();
+        EXPECT_EQ(ErrorClassOf(c.Call), QString());
+        ASSERT_EQ(Reported.size(), 1);
+        EXPECT_TRUE(Reported[0].startsWith(QString::fromLatin1(c.Error))) << Reported[0].toStdString();
+        EXPECT_TRUE(c.Shown()->Bitmap().IsEmpty());
         QFile::remove(path);
         WritePicture(file, c.Size);
+        Reported.clear();
         EXPECT_EQ(ErrorClassOf(c.Call), QString());
+        EXPECT_EQ(Reported, QStringList());
+        EXPECT_EQ(c.Shown()->Bitmap().Image().size(), c.Size);
     }
 }
 

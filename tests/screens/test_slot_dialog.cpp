@@ -176,17 +176,18 @@ struct Typed {
     const char* text;
     bool ok;
     const char* number;  // what the command carries; empty: nothing is sent
+    bool whole = true;   // reads as a whole number (a negative one included)
 };
 const Typed kTyped[] = {
     {"3", true, "3"},
     {"0", true, "0"},
     {" 007 ", true, "7"},  // sent as the number, not as typed
     {"-1", true, ""},
-    {"", true, ""},
-    {"abc", true, ""},
-    {"$10", true, ""},  // no hexadecimal in a count
-    {"2|5", true, ""},  // a bar would split the command
-    {"99999999999999999999", true, ""},
+    {"", true, "", false},
+    {"abc", true, "", false},
+    {"$10", true, "", false},  // no hexadecimal in a count
+    {"2|5", true, "", false},  // a bar would split the command
+    {"99999999999999999999", true, "", false},
     {"3", false, ""},  // Cancel
 };
 
@@ -199,7 +200,8 @@ struct Prompt {
     int slot;
     QList<QueryAnswers::Answer> before, after;
     const char* caption;
-    const char* command;  // %1: the number
+    const char* command;        // %1: the number
+    const char* notWhole = "";  // what a text that is no whole number counts as; empty: nothing is sent
 };
 
 constexpr const char* kCountText = "Введите количество предметов:";
@@ -216,7 +218,8 @@ const Prompt kPrompts[] = {
      {},
      {{QStringLiteral("500")}},
      kCountText,
-     "ADDTOAUCTION|8|500|%1|"},
+     "ADDTOAUCTION|8|500|%1|",
+     "1"},
     {"AuctionPriceOfAStack",
      &TForm1Components::Button105,
      8,
@@ -243,7 +246,8 @@ TEST_F(SlotDialog, PromptsSendTheTypedWholeNumberOrNothing) {
             SelectedId = -1;
             MoveMode = false;
             TradePickSlot = -1;
-            const bool sends = *t.number;
+            const char* number = t.ok && !t.whole ? p.notWhole : t.number;
+            const bool sends = *number;
             QueryAnswers queries(p.before + QList<QueryAnswers::Answer>{{QString::fromUtf8(t.text), t.ok}} +
                                  (sends ? p.after : QList<QueryAnswers::Answer>()));
 
@@ -257,7 +261,7 @@ TEST_F(SlotDialog, PromptsSendTheTypedWholeNumberOrNothing) {
                 Yes();
             });
 
-            EXPECT_EQ(sent, sends ? Frames({QString::fromLatin1(p.command).arg(QLatin1String(t.number))})
+            EXPECT_EQ(sent, sends ? Frames({QString::fromLatin1(p.command).arg(QLatin1String(number))})
                                   : QStringList());
             // The prompts before, the answered one and, when it passed, those after it opened; each
             // with its caption and one empty field.
@@ -281,7 +285,8 @@ TEST_F(SlotDialog, PromptsSendTheTypedWholeNumberOrNothing) {
         }
 }
 
-// The auction asks the price only for a count that reads as one, and sends only with both.
+// The auction asks the price unless the count is negative (a text that is no whole number counts as
+// 1), and sends only with a price.
 TEST_F(SlotDialog, AuctionNeedsACountAndAPrice) {
     // A terminated application runs no prompt's close procedure, and cannot be revived.
     if (Application->Terminated()) GTEST_SKIP() << "the application was terminated before";
@@ -292,7 +297,7 @@ TEST_F(SlotDialog, AuctionNeedsACountAndAPrice) {
         const char* sent;
     } cases[] = {{"3", "abc", 2, ""},
                  {"3", "-5", 2, ""},
-                 {"abc", "500", 1, ""},
+                 {"abc", "500", 2, "ADDTOAUCTION|8|500|1|"},
                  {"-1", "500", 1, ""},
                  {"20", "0", 2, "ADDTOAUCTION|8|0|20|"}};
     for (const Case& c : cases) {

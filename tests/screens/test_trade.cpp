@@ -21,6 +21,7 @@
 #include "ui/switch.h"
 #include "ui/text.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -261,6 +262,27 @@ TEST_F(TradeWindow, AnItemFieldThatIsNoNumberChangesNoCell) {
         EXPECT_EQ(SideOf(OwnTradeCells), before) << message;
         EXPECT_EQ(Reported.size(), 1) << message << ": the conversion error is reported";
         Reported.clear();
+    }
+}
+
+// An item id that marks no item shows the empty picture, as an empty slot does.
+TEST_F(TradeWindow, AnEmptyItemIdShowsTheEmptyPicture) {
+    StartGame(QStringLiteral("Игрок"));
+    Open();
+    QFile::remove(Documents::PathOf(QStringLiteral("-1.jpg")));
+    for (const char* id : {"-1", "0"}) {
+        SCOPED_TRACE(id);
+        Receive(QStringLiteral("ADDTOTRADE|Игрок|7|3|1|Меч +3|2|"));
+        Receive(QStringLiteral("ADDTOTRADE|Торговец|7|3|1|Меч +3|5|"));
+        ASSERT_EQ(Picture(OwnTradeCells[1])->Bitmap().Width(), ItemPictureWidth(kSword));
+        Receive(QStringLiteral("ADDTOTRADE|Игрок|%1|0|1|пусто|2|").arg(QLatin1String(id)));
+        Receive(QStringLiteral("ADDTOTRADE|Торговец|%1|0|1|пусто|5|").arg(QLatin1String(id)));
+        for (const TTradeCell& cell : {OwnTradeCells[1], PartnerTradeCells[4]}) {
+            EXPECT_EQ(Picture(cell)->Bitmap().Width(), kEmptyWidth);
+            EXPECT_EQ(Picture(cell)->Hint(), QStringLiteral("пусто"));
+            EXPECT_EQ(Label(cell)->Text(), QStringLiteral("1"));
+        }
+        EXPECT_EQ(Reported, QStringList());
     }
 }
 

@@ -1,12 +1,13 @@
 // Travel: every action shows its screens, loads its pictures from the data folder and tells the
 // game server where the player went, byte for byte on the wire; a picture that cannot be loaded
-// ends the action at that step and reaches the error report.
+// stays empty and reaches the error report while the trip goes on.
 #include "form/form1.h"
 #include "net/connection.h"
 #include "platform/documents.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/command_sink.h"
+#include "tests/support/game_start.h"
 #include "tests/support/local_game_server.h"
 #include "ui/actions.h"
 #include "ui/edit.h"
@@ -233,55 +234,60 @@ TEST_F(Travel, EveryActionShowsItsScreenLoadsItsPicturesAndTellsTheServer) {
     EXPECT_TRUE(WaitFor([&] { return answers() == travelled; })) << answers() << " answers";
 }
 
-// A picture that cannot be loaded ends the action there: what came before it stays done, nothing
-// after it runs, the error reaches the report and the drawer stays as it was.
-TEST_F(Travel, AMissingPictureEndsTheActionAtItsStep) {
+// A picture that cannot be loaded stays empty and reaches the report once; the trip goes on: the
+// screens switch, the other pictures load, the server learns the new place and a drawer's button
+// closes its drawer.
+TEST_F(Travel, APictureThatCannotBeLoadedStaysEmptyAndTheTripGoesOn) {
     struct Row {
         const char* button;
-        const char* missing;
-        const char* switched;   // screens shown before the failing load; empty: none
-        const char* loaded;     // pictures loaded before it
-        const char* unchanged;  // the failing one and those after it
+        const char* bad;
+        bool damaged;         // there but no picture; else missing
+        const char* screens;  // shown afterwards, the area first
+        const char* command;  // sent
+        const char* loaded;   // the other pictures of the trip
+        const char* blank;    // the bad file's picture
+        bool drawerCloses;    // a drawer's button; the village menu leaves the drawer
     } rows[] = {
-        {"Button9", "LesGremlinov.jpg", "Furie LesGremlinov", "", "Image1 Image298"},
-        {"Button19", "Vyvern.png", "Furie LagerOrkov", "Image90 Image300", "Image349"},
+        {"Button9", "LesGremlinov.jpg", false, "Furie LesGremlinov", "Location|2|", "Image298", "Image1",
+         true},
+        {"Button19", "Vyvern.png", true, "Furie LagerOrkov", "Location|2|4|", "Image90 Image300", "Image349",
+         true},
         // The trader's goods come before his screens.
-        {"Button89", "9.jpg", "", "Image411 Image416 Image414", "Image413 Image412 Image73"},
+        {"Button89", "9.jpg", false, "Village TradeShop TradeShopMenu", "Location|0|2|",
+         "Image411 Image416 Image414 Image412 Image73 Image74", "Image413", false},
     };
+    const QStringList files =
+        QStringLiteral(
+            "LesGremlinov.jpg ChabonLoc.png LagerOrkov.jpg RuumLoc.png Vyvern.png 2.jpg "
+            "18.jpg 19.jpg 9.jpg 17.jpg 6.jpg 7.jpg 8.jpg 4.jpg 5.jpg 10.jpg 11.jpg 13.jpg "
+            "14.jpg 12.jpg 15.jpg 16.jpg 241.jpg 175.jpg 176.jpg 177.jpg 180.jpg")
+            .split(u' ');
     for (const Row& r : rows) {
         SCOPED_TRACE(r.button);
-        Reported.clear();
-        for (const char* list : {r.loaded, r.unchanged})
-            for (const QString& name : QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts)) {
+        for (const QString& file : files) ASSERT_TRUE(WritePicture(file, 4));
+        const QString bad = QString::fromLatin1(r.bad);
+        ASSERT_TRUE(r.damaged ? WriteDamagedPicture(bad) : QFile::remove(Documents::PathOf(bad)));
+        for (const char* list : {r.loaded, r.blank})
+            for (const QString& name : QString::fromLatin1(list).split(u' ', Qt::SkipEmptyParts))
                 Named<TImage>(name)->Bitmap().SetSize(2, 2);
-            }
-        for (const char* file : {"LesGremlinov.jpg", "Vyvern.png", "9.jpg", "ChabonLoc.png", "LagerOrkov.jpg",
-                                 "RuumLoc.png", "2.jpg", "18.jpg", "19.jpg", "17.jpg", "15.jpg"})
-            ASSERT_TRUE(WritePicture(QString::fromLatin1(file), 4));
-        ASSERT_TRUE(QFile::remove(Documents::PathOf(QString::fromLatin1(r.missing))));
         form->GoToVillage->Execute();
         form->LeftMenu->SetEnabled(true);
         form->LeftMenu->ShowMaster();
+        Reported.clear();
         CommandSink sent;
 
         Named(QString::fromLatin1(r.button))->Click();
 
-        ASSERT_EQ(Reported.size(), 1);
-        EXPECT_TRUE(Reported[0].contains(QString::fromLatin1(r.missing))) << Reported[0].toStdString();
-        EXPECT_EQ(sent.Take(), QStringList());
-        const QStringList switched = QString::fromLatin1(r.switched).split(u' ', Qt::SkipEmptyParts);
-        EXPECT_EQ(VisibleScreens(),
-                  QStringList{switched.isEmpty() ? QStringLiteral("Village") : switched[0]});
-        for (const QString& name : switched) EXPECT_TRUE(Named(name)->Visible()) << name.toStdString();
-        if (switched.isEmpty()) {
-            EXPECT_TRUE(form->VillageMenu->Visible());
-            EXPECT_FALSE(form->TradeShop->Visible());
-        }
+        ASSERT_EQ(Reported.size(), 1) << Reported.join(u'\n').toStdString();
+        EXPECT_TRUE(Reported[0].contains(QString::fromLatin1(r.bad))) << Reported[0].toStdString();
+        EXPECT_EQ(sent.Take(), QStringList{QString::fromLatin1(r.command)});
+        const QStringList screens = QString::fromLatin1(r.screens).split(u' ');
+        EXPECT_EQ(VisibleScreens(), QStringList{screens[0]});
+        for (const QString& name : screens) EXPECT_TRUE(Named(name)->Visible()) << name.toStdString();
         for (const QString& name : QString::fromLatin1(r.loaded).split(u' ', Qt::SkipEmptyParts))
             EXPECT_EQ(Named<TImage>(name)->Bitmap().Width(), 4) << name.toStdString();
-        for (const QString& name : QString::fromLatin1(r.unchanged).split(u' ', Qt::SkipEmptyParts))
-            EXPECT_EQ(Named<TImage>(name)->Bitmap().Width(), 2) << name.toStdString();
-        EXPECT_TRUE(form->LeftMenu->IsShowed());
+        EXPECT_TRUE(Named<TImage>(QString::fromLatin1(r.blank))->Bitmap().IsEmpty());
+        EXPECT_EQ(form->LeftMenu->IsShowed(), !r.drawerCloses);
         form->LeftMenu->HideMaster();
     }
 }

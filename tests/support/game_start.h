@@ -3,6 +3,7 @@
 // into the data folder.
 #include "platform/documents.h"
 
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,12 @@ inline bool WriteItemPicture(int item) {
     QImage picture(ItemPictureWidth(item), 4, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     return picture.save(Documents::PathOf(QString::number(item) + QStringLiteral(".jpg")));
+}
+
+// A file under that name that is no picture.
+inline bool WriteDamagedPicture(const QString& file) {
+    QFile bad(Documents::PathOf(file));
+    return bad.open(QIODevice::WriteOnly) && bad.write("no picture") > 0;
 }
 
 // Plain pictures under every name the game start loads, and the item pictures of items.
