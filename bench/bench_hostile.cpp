@@ -11,6 +11,7 @@
 #include "game/state.h"
 #include "platform/credentials.h"
 #include "platform/documents.h"
+#include "platform/mainthread.h"
 #include "screens/screens.h"
 #include "tests/support/game_start.h"
 #include "tests/support/memory_credential_store.h"
@@ -77,7 +78,8 @@ void RunRow(benchmark::State& state, const Row& row) {
         const double before = ResidentMb();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        for (const QString& m : messages) form->HandleServerMessage(m);
+        // Inside the boundary that the receive pump puts around each message.
+        for (const QString& m : messages) MainThread::Guard("bench", [&] { form->HandleServerMessage(m); });
         handled += MsSince(start);
         QCoreApplication::processEvents();
         answered += MsSince(start);
