@@ -113,7 +113,9 @@ int32_t AuctionPageCountOf(int32_t total) {
 QStringList DecodeItemNames(const QString& payload) {
     QStringList names;
     TFieldReader fields(payload);
-    while (fields.HasField())
+    // A few thousand at most: a line of a million names took hundreds of megabytes.
+    constexpr qsizetype kMostNames = 5000;
+    while (fields.HasField() && names.size() < kMostNames)
         if (QString name = fields.Text(); !name.isEmpty()) names << name;
     return names;
 }

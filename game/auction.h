@@ -68,5 +68,6 @@ QString AuctionPriceText(int64_t price, const QString& currencySymbol);
 // Pages of five entries: total ÷ 5 rounded up, none for a total of 0 or below.
 int32_t AuctionPageCountOf(int32_t total);
 
-// The names of an item-name message in the order received, empty names left out.
+// The names of an item-name message in the order received, empty names left out; the first
+// 5,000 of them.
 QStringList DecodeItemNames(const QString& payload);

@@ -10,7 +10,6 @@ namespace {
 // earlier one is gone stays.
 const char16_t* const kMarkers[] = {u"*1", u"*2", u"*3", u"*4", u"*5", u"*6",
                                     u"*7", u"*8", u"*9", u"*0", u"* ", u" *"};
-constexpr int kMaxLines = 51;
 }  // namespace
 
 void AddChatLine(TMemo* memo, const QString& line) {
@@ -19,8 +18,12 @@ void AddChatLine(TMemo* memo, const QString& line) {
     // Every marker holds a star: a line without one is not searched for each (it may be long).
     if (text.contains(QLatin1Char('*')))
         for (const char16_t* marker : kMarkers) text.remove(QString::fromUtf16(marker));
-    // A text with line breaks adds each of its lines under the same limit.
-    memo->AddLinesCapped(text, kMaxLines);
+    AddMemoLines(memo, text);
     if (Form1 && memo == Form1->SystemChatMemo && !Form1->SystemChat->Visible()) ++UnreadSystem;
     memo->GoToTextEnd();
+}
+
+void AddMemoLines(TMemo* memo, const QString& text) {
+    // A text with line breaks adds each of its lines under the same limit.
+    if (memo) memo->AddLinesCapped(text, kChatMemoLines);
 }

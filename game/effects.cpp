@@ -4,6 +4,7 @@
 #include "game/effects.h"
 
 #include "form/form1.h"
+#include "game/chat.h"
 #include "game/effecttable.h"
 #include "game/fields.h"
 #include "game/messages.h"
@@ -15,11 +16,14 @@
 #include "ui/memo.h"
 #include "ui/text.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-// Into the system memo as it stands, stars kept: not a chat line.
-void AddSystemLine(const QString& line) {
-    if (Form1 && Form1->SystemChatMemo) Form1->SystemChatMemo->Lines().Add(line);
+// Into the system memo as it stands, stars kept: not a chat line, but within its lines.
+void AddSystemLines(const QString& lines) {
+    if (Form1) AddMemoLines(Form1->SystemChatMemo, lines);
 }
 
 void SetHintOf(TControl* control, const QString& hint) {
@@ -135,7 +139,7 @@ void ApplyEffect(const QString& text, bool withSound) {
     try {
         if (ban) {
             banSeconds = fields.Int64Def(0);
-            if (banSeconds == 0) AddSystemLine(QStringLiteral("* Ваш чат разблокирован. *"));
+            if (banSeconds == 0) AddSystemLines(QStringLiteral("* Ваш чат разблокирован. *"));
         } else {
             const TEffectRow* row = FindEffect(QStringView(name));
             if (withSound && row && row->Sound) PlayGameSound(QString::fromUtf16(row->Sound));
@@ -151,13 +155,19 @@ void ApplyEffect(const QString& text, bool withSound) {
 
 void EndEffects(const QString& text) {
     TFieldReader fields = TFieldReader::OfFields(text);
+    std::vector<const TEffectRow*> ended;
     while (fields.HasField()) {
         const TEffectRow* row = FindEffect(QStringView(fields.Text()));
         if (!row) continue;
-        AddSystemLine(QString::fromUtf16(row->EndLine));
+        ended.push_back(row);
         // The icon goes on the next tick.
         SetEffectTimer(row->Id, 0);
     }
+    // In one edit, and only the end lines that the memo keeps.
+    QStringList lines;
+    for (size_t i = ended.size() - std::min(ended.size(), size_t(kChatMemoLines)); i < ended.size(); ++i)
+        lines << QString::fromUtf16(ended[i]->EndLine);
+    if (!lines.isEmpty()) AddSystemLines(lines.join(u'\n'));
 }
 
 void ClearEffects() {

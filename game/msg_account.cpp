@@ -133,8 +133,12 @@ void HandleQuestsAvailable(const QString& payload) {
     TFieldReader fields(payload);
     TListBox* list = Form1->ListBox1;
     list->Clear();
-    // Every field, empty ones included: the rest ends at its last bar.
-    while (fields.HasField()) list->Items().Add(fields.Text());
+    // Every field, empty ones included: the rest ends at its last bar. A few thousand at most: a
+    // line of a million names took hundreds of megabytes.
+    constexpr int kMostQuests = 5000;
+    list->BeginUpdate();
+    while (fields.HasField() && list->Count() < kMostQuests) list->Items().Add(fields.Text());
+    list->EndUpdate();
 }
 
 void HandleQuestDescription(const QString& payload) {

@@ -22,10 +22,21 @@ const std::array<TTradeCell, kTradeCells>& Side(bool own) {
     return own ? OwnTradeCells : PartnerTradeCells;
 }
 
+// The empty cell's picture as last loaded: a cell that still shows it is not loaded again (24
+// loads per opening backed a flood of openings up for minutes).
+qint64& EmptyPictureKey() {
+    static qint64 key = 0;
+    return key;
+}
+
 // An empty own cell invites a tap; an empty partner cell shows nothing.
 void EmptyCell(const TTradeCell& cell, bool own) {
     TImage* picture = Form1->*cell.Picture;
-    LoadDocumentPicture(picture, ItemPictureFile(0));
+    if (const QImage& shown = picture->Bitmap().Image();
+        shown.isNull() || shown.cacheKey() != EmptyPictureKey()) {
+        LoadDocumentPicture(picture, ItemPictureFile(0));
+        EmptyPictureKey() = picture->Bitmap().Image().cacheKey();
+    }
     picture->SetHint(QString());
     (Form1->*cell.Label)->SetText(own ? QStringLiteral("+") : QString());
 }

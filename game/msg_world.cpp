@@ -62,7 +62,8 @@ void HandleDead(const QString& payload) {
     } else if (StringsText::SameTextAscii(kind, QStringLiteral("MARSCOUNT"))) {
         // A slot the character does not have changes nothing.
         if (const int64_t k = fields.Int64(); Hero.Slot.InRange(k)) {
-            --Hero.Slot[k].Count;
+            // Wraps like the server's 64-bit counter instead of overflowing.
+            Hero.Slot[k].Count = int64_t(uint64_t(Hero.Slot[k].Count) - 1u);
             RefreshSlot(int(k));
         }
     }

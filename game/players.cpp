@@ -1,6 +1,7 @@
 // The players list of the right side menu, brought in line with the server's line: players who
 // left go, new ones are appended in the line's order, those still present keep their place. Nicks
-// are compared whole, so a nick inside another nick or inside a colour number is no player.
+// are compared whole, so a nick inside another nick or inside a colour number is no player. At
+// most a few hundred are listed: new players beyond that are present but not shown.
 #include "game/players.h"
 
 #include "form/form1.h"
@@ -10,7 +11,9 @@
 #include "platform/exceptions.h"
 #include "ui/listbox.h"
 
+#include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 
 namespace {
 
@@ -27,11 +30,8 @@ void SetClassStyle(TListBoxItem& item, const QString& cls) {
     }
 }
 
-TListBoxItem& ItemOf(TListBox& list, const QString& nick) {
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.ItemByIndex(i)->Text() == nick) return *list.ItemByIndex(i);
-    return *list.ItemByIndex(list.Items().Add(nick));
-}
+// A line of thousands of players would make a list no one reads and cost seconds per line.
+constexpr int kMostShownPlayers = 300;
 
 }  // namespace
 
@@ -68,10 +68,23 @@ void HandlePlayerOnLocation(const QString& payload) {
     // One repaint for the whole line, also when a bad colour ends it.
     list.BeginUpdate();
     const auto end = qScopeGuard([&list] { list.EndUpdate(); });
+    // Looked up by hash: a line of 100,000 players compared item by item took a minute.
+    const QSet<QString> present(line.Nicks.begin(), line.Nicks.end());
     for (int i = list.Count() - 1; i >= 0; --i)
-        if (!line.Nicks.contains(list.ItemByIndex(i)->Text())) list.Items().Delete(i);
+        if (!present.contains(list.ItemByIndex(i)->Text())) list.Items().Delete(i);
+    QHash<QString, TListBoxItem*> shown;
+    // From the last: of two items with one text the first is the player's.
+    for (int i = list.Count() - 1; i >= 0; --i)
+        shown.insert(list.ItemByIndex(i)->Text(), list.ItemByIndex(i));
     for (const TPlayerEntry& player : line.Players) {
-        TListBoxItem& item = ItemOf(list, player.Nick);
+        TListBoxItem* found = shown.value(player.Nick);
+        if (!found) {
+            // The players beyond the list's bound are present, not listed.
+            if (list.Count() >= kMostShownPlayers) continue;
+            found = list.ItemByIndex(list.Items().Add(player.Nick));
+            shown.insert(player.Nick, found);
+        }
+        TListBoxItem& item = *found;
         SetClassStyle(item, player.Class);
         if (!player.Colour) break;
         item.TextSettings().SetFontColor(*player.Colour);

@@ -49,8 +49,21 @@ std::optional<int64_t> Parse(const QString& text, int64_t lo, int64_t hi) {
     return r;
 }
 
+// The text as the error quotes it: a field of megabytes would make a report of megabytes.
+QString Quoted(const QString& text) {
+    constexpr qsizetype kShown = 64;
+    if (text.size() <= kShown) return u'\'' + text + u'\'';
+    // A surrogate pair is not cut in two.
+    const qsizetype cut = text[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown;
+    return u'\'' + text.left(cut) + QStringLiteral("…' (%1 characters)").arg(text.size());
+}
+
+[[noreturn]] void NotA(const char* what, const QString& text) {
+    throw EConvertError(QStringLiteral("%1 is not a valid %2 value").arg(Quoted(text), QLatin1String(what)));
+}
+
 [[noreturn]] void NotInteger(const QString& text) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    NotA("integer", text);
 }
 
 constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
@@ -82,5 +95,5 @@ bool StrToBool(const QString& text) {
     if (text.compare(u"true", Qt::CaseInsensitive) == 0) return true;
     if (text.compare(u"false", Qt::CaseInsensitive) == 0) return false;
     if (auto v = Parse(text, kMin64, kMax64)) return *v != 0;
-    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+    NotA("boolean", text);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Text-to-number conversions as the server's fields need them. Accepted: leading blanks, an
 // optional sign, then decimal digits or a hexadecimal number written "$1F" or "0x1F"; nothing
-// may follow. The strict forms raise EConvertError for any other text or a value out of range.
+// may follow. The strict forms raise EConvertError for any other text or a value out of range;
+// its message quotes at most the text's first 64 characters, and then names its length.
 #include <QString>
 
 #include <cstdint>

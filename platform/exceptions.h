@@ -36,3 +36,6 @@ KORVALEND_EXCEPTION(EInvalidOperation, Exception);
 
 // "ClassName: Message" for any exception; std exceptions report their dynamic type's role.
 QString ExceptionText(const std::exception& e);
+// A report's text cut to about a screenful (1,000 characters): a message of megabytes would take
+// the message box minutes to lay out.
+QString BoundedReportText(const QString& text);

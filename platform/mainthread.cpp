@@ -142,7 +142,8 @@ void Deliver(const QString& text) {
 
 void ReportException(const char* where, const std::exception* e) {
     Q_UNUSED(where);
-    QString text = e ? ExceptionText(*e) : QStringLiteral("Exception: unknown error");
+    const QString text =
+        BoundedReportText(e ? ExceptionText(*e) : QStringLiteral("Exception: unknown error"));
     if (IsMainThread()) return Deliver(text);
     // The report is the player's (a message box): it is shown by the main thread.
     if (gShutdown || !gReceiver) {

@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "platform/exceptions.h"
 #include "platform/mainthread.h"
 #include "platform/thread.h"
 #include "ui/form.h"
@@ -123,20 +124,40 @@ void TApplication::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void TApplication::ShowException(const QString& text) {
+void TApplication::ShowException(const QString& report) {
     ++FReported;
+    const QString text = BoundedReportText(report);
     if (OnException) {
         OnException(text);
         return;
     }
-    QString line = text;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    std::fprintf(stderr, "Korvalend: %s\n", line.toUtf8().constData());
-    std::fflush(stderr);
+    WriteReportLine(text);
     if (FShutDown || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     if (!FBox) FBox = new ReportBox;
     FBox->setText(text);
     if (!FBox->isVisible()) FBox->open();
+}
+
+// A handler that fails on every message must not fill the log: a few lines a minute, and the
+// number of those left out with the next one written.
+void TApplication::WriteReportLine(const QString& text) {
+    constexpr int kLinesPerMinute = 20;
+    constexpr qint64 kMinuteMs = 60'000;
+    if (!FLogClock.isValid() || FLogClock.elapsed() >= kMinuteMs) {
+        FLogClock.start();
+        FLogLines = 0;
+    }
+    if (FLogLines >= kLinesPerMinute) {
+        ++FLogSkipped;
+        return;
+    }
+    ++FLogLines;
+    if (FLogSkipped > 0) std::fprintf(stderr, "Korvalend: %d further errors were not written\n", FLogSkipped);
+    FLogSkipped = 0;
+    QString line = text;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    std::fprintf(stderr, "Korvalend: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
 }
 
 void TApplication::Shutdown() {

@@ -1,8 +1,12 @@
 #pragma once
 #include <utility>
 // The application object: the event loop, the forms, re-entrant ProcessMessages, and the default
-// error report (a message box and one line on standard error; the program goes on).
+// error report (a message box and one line on standard error; the program goes on). A report is
+// cut to about 1,000 characters; under a flood one box shows the latest and a few lines a minute
+// reach standard error.
 #include "ui/component.h"
+
+#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -38,7 +42,7 @@ public:
     // The report of an error that reached a boundary. Set to read reports (tests); when empty,
     // the default shows a message box and writes the line to standard error.
     std::function<void(const QString& text)> OnException;
-    void ShowException(const QString& text);
+    void ShowException(const QString& report);
     int ReportedCount() const { return FReported; }
 
     // Ends the threads and frees the forms; Run does this after the loop, tests may call it.
@@ -49,6 +53,9 @@ private:
     TForm* FMainForm = nullptr;
     bool FTerminated = false, FShutDown = false;
     int FReported = 0;
+    QElapsedTimer FLogClock;  // the current minute of report lines
+    int FLogLines = 0, FLogSkipped = 0;
+    void WriteReportLine(const QString& text);
     class ReportBox;
     ReportBox* FBox = nullptr;
     void RegisterForm(TForm* f);

@@ -122,6 +122,22 @@ TEST_F(PlayersList, FollowsTheLineByWholeNicks) {
     }
 }
 
+// A line of thousands: the players shown already keep their place, new ones are appended up to
+// a few hundred, and the others are present but not listed.
+TEST_F(PlayersList, ALineOfThousandsShowsAFewHundred) {
+    Fill({{u"P1999", "", 0}, {u"Ушёл", "", 0}});
+    QString line = QStringLiteral("PLAYERONLOCATION|");
+    for (int i = 0; i < 2000; ++i) line += QStringLiteral("P%1|255|1|").arg(i);
+    Receive(line);
+    TListBox* list = form->Players;
+    ASSERT_GE(list->Count(), 100);
+    ASSERT_LE(list->Count(), 500);
+    EXPECT_EQ(list->ItemByIndex(0)->Text(), QStringLiteral("P1999"));
+    for (int i = 1; i < list->Count(); ++i)
+        EXPECT_EQ(list->ItemByIndex(i)->Text(), QStringLiteral("P%1").arg(i - 1));
+    EXPECT_TRUE(Reported.isEmpty());
+}
+
 TEST(PlayersLine, ReadsEveryNickAndThePlayersUpToABadColour) {
     const TPlayersLine line = ReadPlayersLine(QStringLiteral("PLAYERONLOCATION|A|255|1||7|2|B|1.5|2|C|0|3|"));
     EXPECT_EQ(line.Nicks, QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));

@@ -99,6 +99,23 @@ TEST(Conversion, ErrorNamesTheText) {
     }
 }
 
+// A field of megabytes is quoted by its start and its length only.
+TEST(Conversion, ErrorQuotesTheStartOfALongText) {
+    const QString text = QStringLiteral("x").repeated(100000);
+    const QString start = QStringLiteral("x").repeated(64);
+    for (const auto& convert :
+         {+[](const QString& t) { StrToInt64(t); }, +[](const QString& t) { StrToBool(t); }}) {
+        try {
+            convert(text);
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.Message().startsWith(u'\'' + start +
+                                               QStringLiteral("…' (100000 characters) is not a valid ")))
+                << e.Message().left(200).toStdString();
+        }
+    }
+}
+
 struct BoolCase {
     const char16_t* Text;
     std::optional<bool> Value;  // nothing: raises

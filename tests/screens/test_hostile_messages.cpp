@@ -4,15 +4,24 @@
 // the error report, and afterwards the game goes on: a normal message is still handled and a new
 // game start still works.
 #include "form/form1.h"
+#include "game/state.h"
 #include "platform/credentials.h"
+#include "platform/documents.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/game_start.h"
 #include "tests/support/input_query.h"
 #include "tests/support/memory_credential_store.h"
+#include "ui/listbox.h"
+#include "ui/memo.h"
 #include "ui/text.h"
 
+#include <QFile>
+#include <QImage>
 #include <QStringList>
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -169,6 +178,98 @@ TEST_F(HostileMessages, BadFieldsBeforeTheGameStartDoNotCrash) {
         if (QByteArray(keyword) != "STATS") ReceiveBadFields(keyword);  // STATS is the game start itself
     Reported.clear();
     StartGame();
+}
+
+// ---- Bounds: what one message may cost ------------------------------------------------------
+
+// A strict number field of megabytes: the report quotes a short piece of it, not the whole.
+TEST_F(HostileMessages, AHugeBadNumberGivesAShortReport) {
+    StartGame();
+    Receive(QStringLiteral("SILVER|") + QStringLiteral("x").repeated(10'000'000) + u'|');
+    ASSERT_EQ(Reported.size(), 1);
+    EXPECT_LE(Reported.front().size(), 1000);
+    EXPECT_TRUE(Reported.front().contains(QStringLiteral("10000000"))) << "the field's length is named";
+}
+
+// Lines that a message writes into a memo stay within the memo's 51 lines however many it sends.
+TEST_F(HostileMessages, SystemLinesStayWithinTheMemosLines) {
+    struct Case {
+        const char* what;
+        QString message;
+        int times;
+    };
+    const Case cases[] = {
+        {"end lines of one message", QStringLiteral("TIMEOFF|") + QStringLiteral("Gnev|").repeated(300), 1},
+        {"unban lines of many", QStringLiteral("USESKILL|BanChat|0|"), 60},
+        {"chat lines of many", QStringLiteral("SYSTEMMESSAGE|* Строка *|"), 60},
+    };
+    StartGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->SystemChatMemo->Lines().Clear();
+        for (int i = 0; i < c.times; ++i) Receive(c.message);
+        EXPECT_EQ(form->SystemChatMemo->Lines().Count(), 51);
+    }
+}
+
+// Lists of names that a broken server makes endless keep a few thousand.
+TEST_F(HostileMessages, LongListsAreCut) {
+    struct Case {
+        const char* what;
+        const char* keyword;
+        int entries;
+        std::function<int()> count;
+        int most;
+    };
+    const Case cases[] = {
+        {"quests", "QUESTSAVAILABLE|%1|", 100'000, [this] { return form->ListBox1->Count(); }, 5000},
+        {"item names", "ALLITEMNAMES|%1|", 100'000, [] { return ItemNames->Count(); }, 5000},
+    };
+    StartGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString keyword = QString::fromLatin1(c.keyword).section(u'|', 0, 0);
+        const QString entry = QString::fromLatin1(c.keyword).section(u'|', 1);
+        QString payload = keyword + u'|';
+        for (int i = 0; i < c.entries; ++i) payload += entry.arg(QStringLiteral("Имя%1").arg(i));
+        Receive(payload);
+        EXPECT_GT(c.count(), 0);
+        EXPECT_LE(c.count(), c.most);
+        EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
+    }
+}
+
+// A count at the bottom of its range wraps when a death takes one more, as the server's does.
+TEST_F(HostileMessages, ADeathBelowTheLowestCountWraps) {
+    StartGame();
+    Receive(QStringLiteral("COUNT|1|-9223372036854775808|"));
+    ASSERT_EQ(Hero.Slot[1].Count, std::numeric_limits<int64_t>::min());
+    Receive(QStringLiteral("DEAD|MARSCOUNT|1|"));
+    EXPECT_EQ(Hero.Slot[1].Count, std::numeric_limits<int64_t>::max());
+}
+
+// A trade opened again does not read the empty cells' picture again: they show it already.
+TEST_F(HostileMessages, TradeStartsLoadTheCellPicturesOnlyWhenACellChanged) {
+    QImage mark(4, 4, QImage::Format_RGB32);
+    mark.fill(Qt::green);
+    ASSERT_TRUE(mark.save(Documents::PathOf(QStringLiteral("No.png"))));
+    StartGame();
+    Receive(QStringLiteral("TRADESTART|Игрок|Вася|"));
+    ASSERT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
+    // Without the empty cell's picture every opening that read it would fail.
+    const QString empty = Documents::PathOf(QStringLiteral("0.jpg"));
+    ASSERT_TRUE(QFile::rename(empty, empty + QStringLiteral(".away")));
+    for (int i = 0; i < 3; ++i) Receive(QStringLiteral("TRADESTART|Игрок|Вася|"));
+    EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
+    // A cell that showed an item is emptied again by the next opening, so it reads the picture.
+    Receive(QStringLiteral("ADDTOTRADE|Вася|5|0|1|Подсказка|3|"));
+    Reported.clear();
+    Receive(QStringLiteral("TRADESTART|Игрок|Вася|"));
+    EXPECT_EQ(Reported.size(), 1);
+    ASSERT_TRUE(QFile::rename(empty + QStringLiteral(".away"), empty));
+    Reported.clear();
+    Receive(QStringLiteral("TRADESTART|Игрок|Вася|"));
+    EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -14,8 +14,14 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <unistd.h>
+#include <cstdio>
 
 #include <atomic>
 #include <memory>
@@ -124,6 +130,42 @@ TEST_F(RuntimeTest, ExceptionFromATimerTickIsReportedAndTheTimerAndLoopGoOn) {
     bool queuedRan = false;
     MainThread::Queue([&] { queuedRan = true; });
     EXPECT_TRUE(WaitFor([&] { return queuedRan; })) << "the event loop goes on";
+}
+
+TEST_F(RuntimeTest, AReportOfMegabytesIsCutToAScreenful) {
+    Application->ShowException(QStringLiteral("EReadError: ") + QStringLiteral("y").repeated(1'000'000));
+    ASSERT_EQ(Reports.size(), 1);
+    EXPECT_LE(Reports.front().size(), 1000);
+    EXPECT_TRUE(Reports.front().startsWith(QStringLiteral("EReadError: yyy")));
+}
+
+// The default report under a flood of errors: one box, and a few lines on standard error rather
+// than one per error.
+TEST(DefaultReport, AFloodOfErrorsWritesAFewLinesAndShowsOneBox) {
+    Application->OnException = nullptr;
+    QTemporaryFile log;
+    ASSERT_TRUE(log.open());
+    std::fflush(stderr);
+    const int saved = dup(2);
+    ASSERT_GE(dup2(log.handle(), 2), 0);
+    for (int i = 0; i < 1000; ++i)
+        Application->ShowException(QStringLiteral("EConvertError: %1 ").arg(i) +
+                                   QStringLiteral("z").repeated(5000));
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    QFile written(log.fileName());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_LE(text.count('\n'), 50);
+    EXPECT_LE(text.size(), 50 * 1100);
+    int boxes = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            ++boxes;
+            box->close();
+        }
+    EXPECT_EQ(boxes, 1);
 }
 
 TEST_F(RuntimeTest, ExceptionsAtEveryBoundaryAreReportedOnceAndTheProgramGoesOn) {

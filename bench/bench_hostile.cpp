@@ -1,0 +1,168 @@
+// What one message of a hostile server costs: a players line of 10,000 and 100,000 players (and
+// two lines of 30,000 different ones), a strict number field of 140,000 characters and of 10 MB
+// with the default report (the message box, the line on standard error), a "TIMEOFF" of 300,000
+// end lines, 10,000 unban lines, a trade window opened 200 times, 1,000,000 quest names and
+// 1,000,000 item names. Measured per message, after a game start: the handler's time, the time
+// until the event loop has worked off what it left (the box laid out: the client answers
+// again), and the resident memory it added.
+// Run: build/bench/korvalend_bench --benchmark_filter=Hostile 2>/dev/null
+#include "form/form1.h"
+#include "game/lifecycle.h"
+#include "game/state.h"
+#include "platform/credentials.h"
+#include "platform/documents.h"
+#include "platform/mainthread.h"
+#include "screens/screens.h"
+#include "tests/support/game_start.h"
+#include "tests/support/memory_credential_store.h"
+#include "ui/actions.h"
+#include "ui/application.h"
+#include "ui/edit.h"
+#include "ui/listbox.h"
+#include "ui/timer.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Row {
+    std::function<QStringList()> messages;  // received one after the other, on the clock
+    bool defaultReport = false;             // the message box and standard error, not a list
+};
+
+void RunRow(benchmark::State& state, const Row& row) {
+    QImage mark(4, 4, QImage::Format_RGB32);
+    mark.fill(Qt::green);
+    if (!WriteGameStartPicturesUpTo(20) || !mark.save(Documents::PathOf(QStringLiteral("No.png"))))
+        return state.SkipWithError("cannot write the pictures");
+    MemoryCredentialStore store;
+    Credentials::SetStore(&store);
+    QStringList reported;
+    Application->OnException = [&](const QString& text) { reported << text.left(200); };
+    auto form = std::make_unique<TForm1>(Application, BindScreens);
+    for (TComponent* c : form->ComponentList())
+        if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
+    form->GoToVillage->OnExecute = [](TObject*) {};
+    form->Edit1->SetText(QStringLiteral("Игрок"));
+    form->HandleServerMessage(StatsMessage().Payload());
+    if (row.defaultReport) Application->OnException = nullptr;
+    double handled = 0, answered = 0, grown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QStringList messages = row.messages();
+        form->Players->Clear();
+        QCoreApplication::processEvents();
+        const double before = ResidentMb();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        // Inside the boundary that the receive pump puts around each message.
+        for (const QString& m : messages) MainThread::Guard("bench", [&] { form->HandleServerMessage(m); });
+        handled += MsSince(start);
+        QCoreApplication::processEvents();
+        answered += MsSince(start);
+        grown += ResidentMb() - before;
+    }
+    const double n = double(state.iterations());
+    state.counters["handled_ms"] = handled / n;
+    state.counters["answered_ms"] = answered / n;
+    state.counters["rss_added_mb"] = grown / n;
+    state.counters["rss_mb"] = ResidentMb();
+    state.counters["players_shown"] = form->Players->Count();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != form.get() && w->isVisible()) w->close();
+    Application->OnException = nullptr;
+    Credentials::SetStore(nullptr);
+    form.reset();
+    ResetGameState();
+    if (!row.defaultReport && !reported.isEmpty()) state.SkipWithError(reported.first().toUtf8().constData());
+}
+
+QString Repeated(const QString& keyword, const QString& entry, int n) {
+    QString text = keyword;
+    text.reserve(keyword.size() + (entry.size() + 8) * n);
+    for (int i = 0; i < n; ++i) text += entry.arg(i);
+    return text;
+}
+
+void BM_HostilePlayers(benchmark::State& state) {
+    const int n = int(state.range(0));
+    RunRow(state, {[n] {
+               return QStringList{
+                   Repeated(QStringLiteral("PLAYERONLOCATION|"), QStringLiteral("P%1|255|1|"), n)};
+           }});
+}
+BENCHMARK(BM_HostilePlayers)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HostilePlayersTwoLines(benchmark::State& state) {
+    RunRow(state, {[] {
+               return QStringList{
+                   Repeated(QStringLiteral("PLAYERONLOCATION|"), QStringLiteral("A%1|255|1|"), 30'000),
+                   Repeated(QStringLiteral("PLAYERONLOCATION|"), QStringLiteral("B%1|255|1|"), 30'000)};
+           }});
+}
+BENCHMARK(BM_HostilePlayersTwoLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HostileBadNumber(benchmark::State& state) {
+    const int n = int(state.range(0));
+    RunRow(state, {[n] { return QStringList{QStringLiteral("SILVER|") + QString(n, u'x') + u'|'}; }, true});
+}
+BENCHMARK(BM_HostileBadNumber)->Arg(140'000)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HostileTimeOff(benchmark::State& state) {
+    RunRow(state, {[] {
+               return QStringList{QStringLiteral("TIMEOFF|") + QStringLiteral("Gnev|").repeated(300'000)};
+           }});
+}
+BENCHMARK(BM_HostileTimeOff)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HostileUnbanLines(benchmark::State& state) {
+    RunRow(state, {[] {
+               QStringList m;
+               for (int i = 0; i < 10'000; ++i) m << QStringLiteral("USESKILL|BanChat|0|");
+               return m;
+           }});
+}
+BENCHMARK(BM_HostileUnbanLines)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HostileTradeStart(benchmark::State& state) {
+    RunRow(state, {[] {
+               QStringList m;
+               for (int i = 0; i < 200; ++i) m << QStringLiteral("TRADESTART|Игрок|Вася|");
+               return m;
+           }});
+}
+BENCHMARK(BM_HostileTradeStart)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HostileNames(benchmark::State& state) {
+    const QString keyword =
+        state.range(0) == 0 ? QStringLiteral("QUESTSAVAILABLE|") : QStringLiteral("ALLITEMNAMES|");
+    RunRow(state,
+           {[keyword] { return QStringList{Repeated(keyword, QStringLiteral("Имя%1|"), 1'000'000)}; }});
+}
+// 0: quest names, 1: item names.
+BENCHMARK(BM_HostileNames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
