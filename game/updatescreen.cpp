@@ -13,6 +13,12 @@
 #include "ui/text.h"
 #include "update/checkupdate.h"
 
+namespace {
+// Files arrived since the form took its pictures from the Documents folder (also those of a check
+// that failed afterwards: its retry may bring nothing more).
+bool ContentArrived = false;
+}  // namespace
+
 void StartUpdateCheck() {
     TForm1& f = *Form1;
     f.Text60->SetText(QStringLiteral("Проверка обновлений..."));
@@ -32,6 +38,7 @@ void StartUpdateCheck() {
 }
 
 void ShowDownloadBar() {
+    ContentArrived = true;
     Form1->ProgressBar2->SetVisible(true);
 }
 
@@ -60,5 +67,11 @@ void HideUpdateProgress() {
 void UpdateFinished() {
     Net::Pump.ServerKey = -1;
     HideUpdateProgress();
+    // The first start looks as every later one: the login art, the dialogs' backgrounds and the
+    // drawer buttons were looked for before the check had fetched them.
+    if (ContentArrived) {
+        ContentArrived = false;
+        Form1->ReloadDesignPictures();
+    }
     Form1->EnterToGame();
 }

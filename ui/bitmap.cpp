@@ -47,6 +47,7 @@ TDecodedCache& DecodedCache() {
 }  // namespace
 
 void TBitmap::LoadFromFile(const QString& path) {
+    FDesignFile.clear();
     QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         throw EFileNotFoundException(QStringLiteral("Cannot open file \"%1\". No such file").arg(path));
@@ -71,6 +72,23 @@ void TBitmap::LoadFromFile(const QString& path) {
     SetImage(img);
 }
 
+bool TBitmap::LoadDesignFile(const QString& path) {
+    bool loaded = true;
+    try {
+        LoadFromFile(path);
+    } catch (const Exception&) {
+        loaded = false;
+    }
+    FDesignFile = path;  // after the load, which forgets the file before
+    return loaded;
+}
+
+bool TBitmap::ReloadDesignFile() {
+    if (FDesignFile.isEmpty()) return false;
+    const QString path = FDesignFile;
+    return LoadDesignFile(path);
+}
+
 void TBitmap::Assign(const TBitmap& other) {
     if (&other == this) return;
     // QImage shares until one side writes; both sides then hold their own pixels.
@@ -78,12 +96,14 @@ void TBitmap::Assign(const TBitmap& other) {
 }
 
 void TBitmap::Clear() {
+    FDesignFile.clear();
     if (FImage.isNull()) return;
     FImage = QImage();
     Changed();
 }
 
 void TBitmap::Clear(TAlphaColor color) {
+    FDesignFile.clear();
     if (FImage.isNull()) return;
     FImage.fill(ToQColor(color));
     Changed();
@@ -110,6 +130,7 @@ const QPixmap& TBitmap::Pixmap() const {
 }
 
 void TBitmap::Changed() {
+    FDesignFile.clear();
     FPixmapValid = false;
     FPixmap = QPixmap();
     if (OnChange) OnChange();

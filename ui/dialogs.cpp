@@ -4,6 +4,7 @@
 #include "platform/mainthread.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/style.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,6 +57,52 @@ private:
     }
 };
 
+QString Css(TAlphaColor c) {
+    return ToQColor(c).name(QColor::HexRgb);  // opaque: a top-level window shows no alpha
+}
+
+// The game's look: its panel fill with a gold border, gold caption, light fields, its buttons.
+QString QueryStyleSheet() {
+    return QStringLiteral(
+               "QDialog { background: %1; border: 2px solid %2; }"
+               "QLabel { color: %4; font-family: 'DejaVu Sans'; font-size: 13px; }"
+               "QLabel#caption { color: %2; font-family: 'DejaVu Serif'; font-size: 16px; }"
+               "QLineEdit { background: %6; color: %4; border: 1px solid %3; border-radius: 4px;"
+               " padding: 5px; font-family: 'DejaVu Sans'; font-size: 14px; selection-background-color: %3; }"
+               "QLineEdit:focus { border-color: %2; }"
+               "QPushButton { color: %4; font-family: 'DejaVu Sans'; font-size: 14px; font-weight: bold;"
+               " min-width: 96px; min-height: 34px; padding: 0 10px; border: 1px solid %2; border-radius: "
+               "4px;"
+               " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %1); }"
+               "QPushButton:pressed { border-color: %3; background: %1; }"
+               "QPushButton:focus { border-color: %4; }")
+        .arg(Css(Style::FaceBottom), Css(Style::Gold), Css(Style::GoldDark), Css(Style::Text),
+             Css(Style::FaceTop), Css(Style::Track));
+}
+
+constexpr int kQueryMargin = 16;     // inside the border
+constexpr int kQueryMinWidth = 260;  // two buttons side by side
+constexpr int kQueryOutside = 12;    // kept free on each side of the main window
+
+// As wide as its longest text wants, within the main window (or a plain bound without one).
+int QueryWidth(const QLabel& caption, const std::vector<QLabel*>& prompts, const QWidget* mainWindow) {
+    int natural = caption.fontMetrics().horizontalAdvance(caption.text());
+    for (const QLabel* l : prompts)
+        natural = std::max(natural, l->fontMetrics().horizontalAdvance(l->text()));
+    natural += 2 * kQueryMargin + 4;
+    const int widest = mainWindow ? std::max(kQueryMinWidth, mainWindow->width() - 2 * kQueryOutside) : 420;
+    return std::clamp(natural, kQueryMinWidth, widest);
+}
+
+// The window the query belongs to: the main form, else the active window, else a shown form.
+QWidget* MainWindow() {
+    if (Application && Application->MainForm()) return Application->MainForm();
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && dynamic_cast<TForm*>(w)) return w;
+    return nullptr;
+}
+
 }  // namespace
 
 void TDialogService::SetOpenHook(OpenHook hook) {
@@ -70,14 +117,24 @@ void TDialogService::InputQuery(const QString& caption, const QStringList& promp
     if (prompts.isEmpty())
         throw EArgumentOutOfRangeException(QStringLiteral("InputQuery needs at least one prompt"));
 
+    QWidget* mainWindow = MainWindow();
     QWidget* parent = QApplication::activeWindow();
-    if (!parent && Application) parent = Application->MainForm();
-    QDialog dialog(parent);
+    if (!parent) parent = mainWindow;
+    QDialog dialog(parent, Qt::Dialog | Qt::FramelessWindowHint);
     dialog.setWindowTitle(caption);
+    dialog.setStyleSheet(QueryStyleSheet());
     auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(kQueryMargin, 12, kQueryMargin, kQueryMargin);
+    layout->setSpacing(8);
+    auto* title = new QLabel(caption, &dialog);
+    title->setObjectName(QStringLiteral("caption"));
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
     auto* filter = new CharFilter(options, &dialog);
     const bool filtered = !options.ExcludeChars.isEmpty() || options.NumbersOnly;
     std::vector<QLineEdit*> fields;
+    std::vector<QLabel*> labels;
     for (int i = 0; i < prompts.size(); ++i) {
         auto* label = new QLabel(prompts[i], &dialog);
         label->setWordWrap(true);
@@ -91,13 +148,31 @@ void TDialogService::InputQuery(const QString& caption, const QStringList& promp
         layout->addWidget(label);
         layout->addWidget(edit);
         fields.push_back(edit);
+        labels.push_back(label);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancel"));
+    buttons->setCenterButtons(true);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setText(QStringLiteral("ОК"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setText(QStringLiteral("Отмена"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addSpacing(4);
     layout->addWidget(buttons);
+
+    // The style sheet's fonts first, then the size they need; placed before it shows, so that the
+    // window manager keeps the place (a Wayland compositor places it itself).
+    dialog.ensurePolished();  // and its children
+    const int width = QueryWidth(*title, labels, mainWindow);
+    dialog.setFixedSize(width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                           : layout->totalSizeHint().height());
+    if (mainWindow) {
+        const QPoint centre = mainWindow->mapToGlobal(mainWindow->rect().center());
+        dialog.move(centre - QPoint(width / 2, dialog.height() / 2));
+    }
     fields.front()->setFocus();
 
     if (OpenHook hook = Hook()) {

@@ -1,6 +1,8 @@
 #pragma once
-// The modal input query: a caption, one labelled line edit per prompt and OK / Cancel. It is
-// modal to the player, but its nested event loop keeps serving timers, Synchronize and Queue.
+// The modal input query: a caption, one labelled line edit per prompt and "ОК" / "Отмена". It is
+// modal to the player, but its nested event loop keeps serving timers, Synchronize and Queue. It
+// looks like the game's own panels: no window frame, the caption inside in gold and wrapped
+// whole, its width that of its texts (within the main window's), centred on the main window.
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +31,9 @@ public:
                            TInputCloseProc closeProc, const TInputQueryOptions& options = {});
 
     // Called with the dialog once it is open and its loop runs (tests fill and accept it). The
-    // fields are QLineEdits named "field0", "field1", ...; the buttons are named "ok" and "cancel".
+    // fields are QLineEdits named "field0", "field1", ..., each the buddy of its prompt's label;
+    // the caption is the window title and the QLabel named "caption"; the buttons are named "ok"
+    // and "cancel".
     using OpenHook = std::function<void(QDialog& dialog)>;
     static void SetOpenHook(OpenHook hook);
 };

@@ -1,7 +1,10 @@
 #include "ui/form.h"
 
 #include "ui/application.h"
+#include "ui/image.h"
 #include "ui/messages.h"
+#include "ui/shapes.h"
+#include "ui/stylebook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +36,25 @@ void TForm::BeforeDestruction() {
 TControl* TForm::FocusControl() const {
     TControl* c = Screen().FocusControl();
     return c && c->Root() == this ? c : nullptr;
+}
+
+namespace {
+
+void ReloadOwnedPictures(const TComponent& owner) {
+    for (TComponent* c : owner.ComponentList()) {
+        if (auto* image = dynamic_cast<TImage*>(c))
+            image->Bitmap().ReloadDesignFile();
+        else if (auto* shape = dynamic_cast<TRectangle*>(c))
+            shape->Fill().Bitmap().ReloadDesignFile();
+        ReloadOwnedPictures(*c);
+    }
+}
+
+}  // namespace
+
+void TForm::ReloadDesignPictures() {
+    ReloadOwnedPictures(*this);
+    if (FStyleBook) FStyleBook->Reload();  // its pictures load on their next use
 }
 
 bool TForm::RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods) {

@@ -44,6 +44,11 @@ public:
     QPointF ClientToScreen(QPointF p) const { return mapToGlobal(p); }
     // The control that holds the keyboard focus, when it is on this form.
     TControl* FocusControl() const;
+    // Loads the design-time pictures of every component it owns (images, picture fills) and of
+    // its style book again from their files: the content check may have brought them after the
+    // form was created. A picture that code has set since stays; a file still missing keeps the
+    // picture as it is.
+    void ReloadDesignPictures();
 
     // Runs OnCreate (after the components exist) and OnDestroy (before anything is freed). A derived
     // form's destructor calls BeforeDestruction first; running it twice does nothing.

@@ -1,6 +1,5 @@
 #include "ui/image.h"
 
-#include "platform/exceptions.h"
 #include "ui/shapes.h"
 
 #include <QPainter>
@@ -13,12 +12,7 @@ TImage::TImage(TComponent* AOwner) : TControl(AOwner) {
 }
 
 bool TImage::SetBitmapFile(const QString& file) {
-    try {
-        FBitmap.LoadFromFile(DesignPicturePath(file));
-        return true;
-    } catch (const Exception&) {
-        return false;
-    }
+    return FBitmap.LoadDesignFile(DesignPicturePath(file));
 }
 
 void TImage::SetWrapMode(TImageWrapMode m) {

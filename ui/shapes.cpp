@@ -1,7 +1,6 @@
 #include "ui/shapes.h"
 
 #include "platform/documents.h"
-#include "platform/exceptions.h"
 #include "ui/style.h"
 
 #include <QPainter>
@@ -120,12 +119,7 @@ void TRectangle::SetYRadius(float r) {
 }
 
 bool TRectangle::SetFillBitmapFile(const QString& file) {
-    try {
-        FFill.Bitmap().LoadFromFile(DesignPicturePath(file));
-        return true;
-    } catch (const Exception&) {
-        return false;
-    }
+    return FFill.Bitmap().LoadDesignFile(DesignPicturePath(file));
 }
 
 void TRectangle::Paint(QPainter& p) {

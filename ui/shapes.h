@@ -80,8 +80,9 @@ public:
 
     // A picture fill from a file: a bare name is taken from the Documents folder. Meant for the
     // form's design-time pictures: a file that cannot be loaded leaves the fill without a picture
-    // (and reported nowhere), because the content may not have been downloaded yet. Returns
-    // whether the picture was loaded. Code that must know uses Fill().Bitmap().LoadFromFile.
+    // (and reported nowhere), because the content may not have been downloaded yet; the form
+    // loads it again after the content check (TForm::ReloadDesignPictures). Returns whether the
+    // picture was loaded. Code that must know uses Fill().Bitmap().LoadFromFile.
     bool SetFillBitmapFile(const QString& file);
 
 protected:

@@ -199,6 +199,10 @@ TEST_F(ShootTool, RefusesBadRequestsAndWritesNothing) {
         {{"--pick", "ListBox1"}, "--pick wants LIST=ITEM"},
         {{"--pick", "Button5=x"}, "not a TListBox"},
         {{"--pick", "ListBox1=Волки"}, "--pick ListBox1: no item"},
+        {{"--download"}, "--download needs --data"},
+        {{"--progress", "7/3"}, "--progress wants DONE/TOTAL"},
+        {{"--progress", "1,5/3"}, "--progress wants DONE/TOTAL"},
+        {{"--query"}, "--query: no input query opened"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

@@ -17,13 +17,16 @@
 #include "tests/support/test_env.h"
 #include "ui/button.h"
 #include "ui/edit.h"
+#include "ui/image.h"
 #include "ui/progress.h"
 #include "ui/shapes.h"
+#include "ui/stylebook.h"
 #include "ui/text.h"
 #include "update/checkupdate.h"
 #include "update/contentlist.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -32,6 +35,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -395,6 +399,73 @@ TEST_F(UpdateCheck, TwoFailedDownloadsShowOneErrorAndRetryFetchesBoth) {
     again.sort();
     EXPECT_EQ(again, (QStringList{QStringLiteral("GET /Android/Update/upd-a.jpg -> 200 40000"),
                                   QStringLiteral("GET /Android/Update/upd-b.jpg -> 200 30000")}));
+}
+
+// The first start from an empty folder looks as every later one: the pictures that the form and
+// its style book looked for before the check had fetched them (the login art, a dialog's
+// background, the drawer buttons, a class picture of the players lists) come from the files the
+// check brought, and a later check that changes them loads them again.
+TEST_F(UpdateCheck, FormPicturesComeFromTheFilesTheCheckBrought) {
+    ASSERT_TRUE(Start(14));
+    const QStringList names = {QStringLiteral("LoginArt.png"), QStringLiteral("DialogTile.png"),
+                               QStringLiteral("MenuLeftButton.png"), QStringLiteral("MenuRightButton.png"),
+                               QStringLiteral("ClassKnight.png")};
+    const auto removeLocal = [&] {
+        for (const QString& name : names) QFile::remove(Local(name));
+    };
+    removeLocal();
+    const auto cleanUp = qScopeGuard(removeLocal);
+    const TListItemStyle* knight = form->StyleBook()->Find(QStringLiteral("ListBoxKnight"));
+    ASSERT_NE(knight, nullptr);
+    const auto sizes = [&] {
+        const auto of = [](const TBitmap& b) { return QSize(b.Width(), b.Height()); };
+        return QList<QSize>{of(form->MaskedImage1->Bitmap()), of(form->Areyousure->Fill().Bitmap()),
+                            of(form->Image403->Bitmap()), of(form->Image404->Bitmap()),
+                            knight->Picture().size()};
+    };
+    // A size no run of this test has served before: pictures left from an earlier run differ.
+    static int run = 0;
+    ++run;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QSize size(10 + 2 * run + round, 5 + round);
+        for (const QString& name : names) {
+            QImage picture(size, QImage::Format_ARGB32);
+            picture.fill(Qt::darkRed);
+            QBuffer png;
+            ASSERT_TRUE(png.open(QIODevice::WriteOnly) && picture.save(&png, "PNG"));
+            Serve(name, png.data());
+        }
+        ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+        knight->Picture();  // a players list painted before the check
+        const QList<QSize> before = sizes();
+        for (const QSize& s : before) ASSERT_NE(s, size) << "shown before the check";
+        form->Login->SetVisible(false);
+        ASSERT_TRUE(RunFormCheck());
+        EXPECT_TRUE(PlayStarted()) << form->Text55->Text().toStdString();
+        EXPECT_EQ(sizes(), QList<QSize>(names.size(), size));
+    }
+}
+
+// The download's progress shows whole on the loading screen of the narrowest window: both lines,
+// with the largest figures a real download has, fit the text's width and height.
+TEST_F(UpdateCheck, ProgressTextShowsWholeAtTheNarrowestWindow) {
+    form->SetClientWidth(356);
+    form->SetClientHeight(599);
+    form->LoadScreen->SetVisible(true);
+    const auto hide = qScopeGuard([] { form->LoadScreen->SetVisible(false); });
+    ASSERT_GT(form->Text60->Width(), 0);
+    const struct { double Done, Total; } cases[] = {{3.6, 6.2}, {0, 485.3}, {4321.9, 4321.9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Total);
+        ShowUpdateProgress(float(c.Total), float(c.Done), ProgressText(c.Done, c.Total));
+        const TText& t = *form->Text60;
+        EXPECT_EQ(TextLayout::Lines(t.Text(), t.TextSettings(), t.Width()).size(), 2)
+            << t.Text().toStdString();
+        const QSizeF need = TextLayout::Measure(t.Text(), t.TextSettings(), t.Width());
+        EXPECT_LE(need.height(), t.Height()) << t.Text().toStdString();
+        EXPECT_LE(need.width(), t.Width()) << t.Text().toStdString();
+    }
 }
 
 // A list answered with 500 is an error, not a list: no file is compared or fetched and play does

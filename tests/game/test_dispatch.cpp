@@ -71,7 +71,9 @@ protected:
         TDialogService::SetOpenHook([this, entered, ok](QDialog& d) {
             Queries << d.windowTitle();
             auto* field = d.findChild<QLineEdit*>(QStringLiteral("field0"));
-            auto* label = d.findChild<QLabel*>();
+            QLabel* label = nullptr;  // the prompt's, whose buddy is the field
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (field && l->buddy() == field) label = l;
             auto* button = d.findChild<QPushButton*>(ok ? QStringLiteral("ok") : QStringLiteral("cancel"));
             if (!field || !button) {
                 ADD_FAILURE() << "query without field0 or its buttons";

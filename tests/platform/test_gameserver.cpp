@@ -198,7 +198,7 @@ protected:
 // The demo: a registration is accepted on its own connection (sent with the greeting in one
 // write), then a login on the next is answered with the game start of the demo's character (every
 // slot its file lists at its place, each item one with a placeholder picture, the others empty),
-// the maxima and the welcome; the log shows the client's bytes.
+// the maxima, the premium shop opened and the welcome; the log shows the client's bytes.
 TEST_F(GameServerTest, DemoAcceptsARegistrationThenStartsTheGameOnTheLogin) {
     ASSERT_TRUE(FServer.Start(LocalGameServer::Scenario("demo.txt")));
     const QByteArray greeting = "15|Platform|MacOS|";
@@ -246,6 +246,7 @@ TEST_F(GameServerTest, DemoAcceptsARegistrationThenStartsTheGameOnTheLogin) {
     }
 
     EXPECT_TRUE(NextFrame(client, got).startsWith(QStringLiteral("0|ALLSTATS|")));
+    EXPECT_EQ(NextFrame(client, got), QStringLiteral("0|ENABLESHOP|"));
     EXPECT_EQ(NextFrame(client, got),
               QStringLiteral("0|SYSTEMMESSAGE|* Добро пожаловать на локальный сервер Korvalend *|"));
     ASSERT_TRUE(WaitFor([&] { return Received().size() == 4; }));

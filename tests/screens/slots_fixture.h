@@ -181,7 +181,9 @@ public:
 private:
     void Reply(QDialog& d) {
         Shown seen{d.windowTitle(), {}, {}};
-        for (QLabel* l : d.findChildren<QLabel*>()) seen.labels << l->text();
+        // The prompts' labels, each naming its field; the caption has its own.
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l->buddy()) seen.labels << l->text();
         auto* field = d.findChild<QLineEdit*>(QStringLiteral("field0"));
         if (field) seen.value = field->text();
         shown << seen;

@@ -139,6 +139,7 @@ TEST_F(Messages, DemoStartsTheGameFillsTheChatTheGroupAndTheQuestsThenAsksToJoin
     EXPECT_EQ(Hero.Lvl, 12);
     EXPECT_EQ(Hero.ExpNeed, 21600);
     EXPECT_EQ(Hero.HPMax, 540);
+    EXPECT_TRUE(form->Button106->Visible()) << "the village menu's premium shop, \"Магазин\"";
     EXPECT_EQ(Hero.Slot[9].Enchant, 3);
     EXPECT_EQ(Hero.Slot[1].Image->Bitmap().Width(), ItemPictureWidth(Hero.Slot[1].Item));
     EXPECT_EQ(store.Read(QStringLiteral("saved-password")), std::optional<QString>(QStringLiteral("pass")));

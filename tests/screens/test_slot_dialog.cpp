@@ -5,7 +5,11 @@
 #include "tests/screens/slots_fixture.h"
 #include "ui/button.h"
 
+#include <QApplication>
+#include <QScopeGuard>
+
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -312,6 +316,59 @@ TEST_F(SlotDialog, AuctionNeedsACountAndAPrice) {
         ASSERT_EQ(queries.shown.size(), c.prompts);
         EXPECT_EQ(queries.shown.last().caption, c.prompts == 2 ? kPrice : kCount);
         EXPECT_EQ(form->SlotDialog->Visible(), !*c.sent);
+        form->SlotDialog->Hide();
+    }
+}
+
+// The sale's count prompt as the player meets it, on a narrow and a wide window: the caption whole
+// inside the prompt (it has no title bar to cut it), the buttons "ОК" and "Отмена", as wide as its
+// texts within the main window, centred on it and modal.
+TEST_F(SlotDialog, CountPromptShowsItsCaptionWholeCentredOnTheMainWindow) {
+    if (Application->Terminated()) GTEST_SKIP() << "the application was terminated before";
+    struct Seen {
+        QString caption, title;
+        bool whole = false, frameless = false, modal = false;
+        QStringList buttons;
+        QRect geometry, mainWindow;
+    };
+    std::optional<Seen> seen;
+    TDialogService::SetOpenHook([&](QDialog& d) {
+        Seen s;
+        s.title = d.windowTitle();
+        if (auto* caption = d.findChild<QLabel*>(QStringLiteral("caption"))) {
+            s.caption = caption->text();
+            s.whole = caption->wordWrap() && caption->height() >= caption->heightForWidth(caption->width()) &&
+                      caption->width() <= d.width();
+        }
+        s.frameless = d.windowFlags().testFlag(Qt::FramelessWindowHint);
+        s.modal = QApplication::activeModalWidget() == &d;
+        for (const char* name : {"ok", "cancel"})
+            if (auto* b = d.findChild<QPushButton*>(QString::fromLatin1(name))) s.buttons << b->text();
+        s.geometry = d.frameGeometry();
+        s.mainWindow = QRect(form->mapToGlobal(QPoint(0, 0)), form->size());
+        seen = s;
+        d.reject();
+    });
+    const auto unhook = qScopeGuard([] { TDialogService::SetOpenHook(nullptr); });
+    for (const QSize window : {QSize(356, 599), QSize(800, 450)}) {
+        SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height());
+        form->SetClientWidth(window.width());
+        form->SetClientHeight(window.height());
+        seen.reset();
+        Open(9);
+        form->Button4->Click();
+        Yes();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->caption, kCount);
+        EXPECT_EQ(seen->title, kCount);
+        EXPECT_TRUE(seen->whole);
+        EXPECT_TRUE(seen->frameless);
+        EXPECT_TRUE(seen->modal);
+        EXPECT_EQ(seen->buttons, (QStringList{QStringLiteral("ОК"), QStringLiteral("Отмена")}));
+        EXPECT_LE(seen->geometry.width(), seen->mainWindow.width());
+        EXPECT_LT(seen->geometry.width(), 356) << "as wide as its texts, not wider";
+        const QPoint offset = seen->geometry.center() - seen->mainWindow.center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
         form->SlotDialog->Hide();
     }
 }

@@ -325,6 +325,57 @@ TEST_F(Pictures, DesignTimePictureFilesNeverRaise) {
     EXPECT_EQ(img.Bitmap().Width(), 3);
 }
 
+// The form loads its design-time pictures again once their files exist or have changed: an image
+// and a picture fill of a nested owner whose file was missing at creation, one whose file changed.
+// A picture that code has set since (loaded, copied, cleared), even over a design-time file that
+// failed, stays; a file that is still missing or has been spoiled keeps the picture as it is.
+TEST_F(Pictures, TheFormReloadsOnlyItsDesignTimePictures) {
+    const auto save = [&](const char* name, QSize size) {
+        QImage picture(size, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        return picture.save(Path(name));
+    };
+    ASSERT_TRUE(save("changing.png", {3, 2}) && save("spoiled.png", {3, 2}));
+    TForm form(nullptr);
+    auto* panel = new TLayout(&form);
+    auto* late = new TImage(panel);
+    auto* lateFill = new TRectangle(&form);
+    auto* changed = new TImage(&form);
+    auto* spoiled = new TImage(&form);
+    auto* stillMissing = new TImage(&form);
+    auto* loadedByCode = new TImage(&form);
+    auto* copiedByCode = new TImage(&form);
+    auto* clearedByCode = new TImage(&form);
+    EXPECT_FALSE(late->SetBitmapFile(Path("late.png")));
+    EXPECT_FALSE(lateFill->SetFillBitmapFile(Path("late.png")));
+    EXPECT_TRUE(changed->SetBitmapFile(Path("changing.png")));
+    EXPECT_TRUE(spoiled->SetBitmapFile(Path("spoiled.png")));
+    EXPECT_FALSE(stillMissing->SetBitmapFile(Path("missing.png")));
+    for (TImage* byCode : {loadedByCode, copiedByCode, clearedByCode})
+        EXPECT_FALSE(byCode->SetBitmapFile(Path("late.png")));
+    loadedByCode->LoadFromFile(Path("good.png"));
+    copiedByCode->Bitmap().Assign(changed->Bitmap());
+    clearedByCode->Bitmap().Clear();
+
+    ASSERT_TRUE(save("late.png", {7, 5}) && save("changing.png", {3, 9}));
+    QFile garbage(Path("spoiled.png"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly) && garbage.write("no picture") == 10);
+    garbage.close();
+    form.ReloadDesignPictures();
+
+    const auto size = [](const TBitmap& b) { return QSize(b.Width(), b.Height()); };
+    EXPECT_EQ(size(late->Bitmap()), QSize(7, 5));
+    EXPECT_EQ(size(lateFill->Fill().Bitmap()), QSize(7, 5));
+    EXPECT_EQ(size(changed->Bitmap()), QSize(3, 9));
+    EXPECT_EQ(size(spoiled->Bitmap()), QSize(3, 2));
+    EXPECT_TRUE(stillMissing->Bitmap().IsEmpty());
+    EXPECT_EQ(size(loadedByCode->Bitmap()), QSize(3, 2));
+    EXPECT_EQ(loadedByCode->Bitmap().Image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(size(copiedByCode->Bitmap()), QSize(3, 2));
+    EXPECT_EQ(copiedByCode->Bitmap().Image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(clearedByCode->Bitmap().IsEmpty());
+}
+
 // A 10 x 10 picture, red on its left half and green on its right, in a 40 x 20 image.
 TEST_F(Canvas, ImageWrapModesPlaceThePicture) {
     QImage pic(10, 10, QImage::Format_ARGB32);

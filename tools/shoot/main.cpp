@@ -5,6 +5,7 @@
 // The animations run on a clock that only the steps move, so a picture never depends on how fast
 // the machine is.
 #include "form/form1.h"
+#include "game/updatescreen.h"
 #include "media/vkbdhelper.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
@@ -26,6 +27,7 @@
 #include "ui/scrollbox.h"
 #include "ui/shapes.h"
 #include "ui/timer.h"
+#include "update/contentlist.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -43,6 +45,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -74,7 +77,8 @@ class DataHome {
 public:
     // The content folder as the program sees it.
     QString DataFolder() const { return FFolder; }
-    bool Prepare(const QString& dataDir) {
+    // later: the folder stays empty until Arrive, as before a first content check.
+    bool Prepare(const QString& dataDir, bool later) {
         if (!FHome.isValid()) {
             Say(QStringLiteral("cannot make a temporary folder"));
             return false;
@@ -84,16 +88,12 @@ public:
             Say(QStringLiteral("cannot make %1").arg(FFolder));
             return false;
         }
-        if (!dataDir.isEmpty() && !Fill(dataDir)) return false;
+        if (!dataDir.isEmpty() && !later && !Arrive(dataDir)) return false;
         qputenv("XDG_DATA_HOME", FHome.path().toLocal8Bit());
         return true;
     }
 
-private:
-    QTemporaryDir FHome;
-    QString FFolder;
-
-    bool Fill(const QString& dataDir) {
+    bool Arrive(const QString& dataDir) {
         const QDir content(dataDir);
         if (!QFileInfo(dataDir).isDir()) {
             Say(QStringLiteral("--data %1: no such folder").arg(dataDir));
@@ -115,6 +115,10 @@ private:
         }
         return true;
     }
+
+private:
+    QTemporaryDir FHome;
+    QString FFolder;
 };
 
 // Refuses every call, as a locked store would: a shot never reads or writes the desktop's store.
@@ -409,7 +413,45 @@ bool PickItem(const QString& name, const QString& text) {
     return FinishDeferredWork(QStringLiteral("--pick ") + name);
 }
 
-bool RunStep(const ShootStep& step, const QString& dataFolder) {
+// The megabytes of the files in the folder, as a content list would count them.
+double FolderMegabytes(const QString& folder) {
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) bytes += f.size();
+    return double(bytes) / (1024 * 1024);
+}
+
+// The end of a first content check: the files arrive in the empty data folder, the download's
+// last progress shows, and play starts as the check's final step starts it.
+bool FinishDownload(const std::function<bool()>& arrive, const QString& dataFolder) {
+    if (!arrive()) return false;
+    const double total = FolderMegabytes(dataFolder);
+    Guarded([total] {
+        ShowDownloadBar();
+        ShowUpdateProgress(float(total), float(total), ProgressText(total, total));
+        UpdateFinished();
+    });
+    return true;
+}
+
+void ShowProgress(const QString& done, const QString& total) {
+    Guarded([&] {
+        ShowDownloadBar();
+        ShowUpdateProgress(total.toFloat(), done.toFloat(), ProgressText(done.toDouble(), total.toDouble()));
+    });
+}
+
+// The picture of an input query where it stands over the form, taken when the first one opens.
+bool gQueryWanted = false;
+std::optional<QPixmap> gQueryShot;  // a pixmap only while the application lives
+
+void TakeQueryShot(QDialog& query) {
+    if (!gQueryWanted || gQueryShot) return;
+    gQueryShot = Form1->grab();
+    QPainter p(&*gQueryShot);
+    p.drawPixmap(query.frameGeometry().topLeft() - Form1->mapToGlobal(QPoint(0, 0)), query.grab());
+}
+
+bool RunStep(const ShootStep& step, const QString& dataFolder, const std::function<bool()>& arrive) {
     using Kind = ShootStep::Kind;
     switch (step.What) {
         case Kind::Show:
@@ -451,6 +493,11 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
             return true;
         case Kind::Keyboard:
             return ShowKeyboard(step.Name, step.Value);
+        case Kind::Download:
+            return FinishDownload(arrive, dataFolder);
+        case Kind::Progress:
+            ShowProgress(step.Name, step.Value);
+            return true;
     }
     return false;
 }
@@ -462,10 +509,11 @@ bool NeedsLayout(const ShootStep& step) {
     using Kind = ShootStep::Kind;
     return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo ||
            step.What == Kind::Refresh || step.What == Kind::Click || step.What == Kind::LongTap ||
-           step.What == Kind::Keyboard || step.What == Kind::Drag || step.What == Kind::Pick;
+           step.What == Kind::Keyboard || step.What == Kind::Drag || step.What == Kind::Pick ||
+           step.What == Kind::Download || step.What == Kind::Progress;
 }
 
-int Shoot(const ShootOptions& o, const QString& dataFolder) {
+int Shoot(const ShootOptions& o, const QString& dataFolder, const std::function<bool()>& arrive) {
     AnimationTicker::SetManualClock(true);
     int reported = 0;
     Application->OnException = [&](const QString& text) {
@@ -500,7 +548,7 @@ int Shoot(const ShootOptions& o, const QString& dataFolder) {
     };
     for (const ShootStep& step : o.Steps) {
         if (NeedsLayout(step) && !shown) show();
-        if (!RunStep(step, dataFolder)) return 1;
+        if (!RunStep(step, dataFolder, arrive)) return 1;
     }
     if (shown)
         ServeEvents();
@@ -510,8 +558,12 @@ int Shoot(const ShootOptions& o, const QString& dataFolder) {
         if (!OpenDrawer(o.Open)) return 1;
         ServeEvents();
     }
-    QPixmap picture = Form1->grab();
-    PaintKeyboard(picture);
+    if (o.Query && !gQueryShot) {
+        Say(QStringLiteral("--query: no input query opened"));
+        return 1;
+    }
+    QPixmap picture = o.Query ? *gQueryShot : Form1->grab();
+    if (!o.Query) PaintKeyboard(picture);
     if (picture.isNull() || !picture.save(o.Out, "PNG")) {
         Say(QStringLiteral("cannot write %1").arg(o.Out));
         return 1;
@@ -544,7 +596,8 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     DataHome dataHome;
-    if (!dataHome.Prepare(options.DataDir)) return 1;
+    if (!dataHome.Prepare(options.DataDir, options.Downloads())) return 1;
+    gQueryWanted = options.Query;
     // Nothing of a shot reaches the desktop's password store or the speakers.
     RefusingCredentialStore noStore;
     Credentials::SetStore(&noStore);
@@ -555,6 +608,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     TDialogService::SetOpenHook([](QDialog& query) {
+        TakeQueryShot(query);
         Say(QStringLiteral("an input query opened (%1): cancelled").arg(query.windowTitle()));
         query.reject();
     });
@@ -563,7 +617,8 @@ int main(int argc, char** argv) {
         TApplication app(argc, argv);
         app.Initialize();
         TVKStateHandlerScope keyboardHandler;  // as the program has it: before the form, freed after
-        rc = Shoot(options, dataHome.DataFolder());
+        rc = Shoot(options, dataHome.DataFolder(), [&] { return dataHome.Arrive(options.DataDir); });
+        gQueryShot.reset();  // pixels go before the application does
         if (VirtualKeyboardService().IsShown()) VirtualKeyboardService().HideTestKeyboard();
         app.Shutdown();
     }

@@ -52,12 +52,21 @@ const char* const kShootUsage =
     "                        high across the bottom, announced as the platform's; the picture\n"
     "                        shows what the keyboard handler scrolled or lifted, with the\n"
     "                        keyboard drawn over the bottom\n"
+    "  --download            the content check's end after a download: the form was made with an\n"
+    "                        empty data folder, the files of --data arrive now, the check's\n"
+    "                        last progress shows and play starts (the login screen, as nothing\n"
+    "                        is stored), as the first start from an empty folder goes\n"
+    "  --progress DONE/TOTAL the download bar and its text as the check shows them with DONE of\n"
+    "                        TOTAL megabytes downloaded, e.g. 3.6/6.2 (after --show LoadScreen)\n"
     "  An input query that a step opens (ENTERCOUNT, a stack's quantity prompt) is cancelled as\n"
     "  it opens, since nobody types into a shot; the shot says so and goes on.\n"
     "Animations move only through --animate-ms: a shot's clock stands still, so the same\n"
     "command line gives the same picture (the game's random pop-up offsets aside).\n"
     "Then:\n"
     "  --open  a side drawer (LeftMenu or RightMenu) to enable and open\n"
+    "  --query the picture is taken when the first input query opens, the query drawn over the\n"
+    "          form where it stands (centred on it); the query is then cancelled and the steps\n"
+    "          go on; no query opening is an error\n"
     "Drawers slide at once; sounds are not played; the credential store refuses every call; the\n"
     "commands that the steps send are written to standard output (\"shoot: sent UseSlot|9|\"),\n"
     "never to a server.\n";
@@ -84,6 +93,17 @@ QString ParseMilliseconds(const QString& text) {
     if (!re.match(text).hasMatch() || text.toInt() > 60000)
         Fail(QStringLiteral("--animate-ms wants milliseconds from 0 to 60000, got '%1'").arg(text));
     return QString::number(text.toInt());
+}
+
+// "DONE/TOTAL" of --progress: megabytes, 0 <= DONE <= TOTAL, with a decimal point.
+ShootStep ParseProgress(const QString& text) {
+    static const QRegularExpression re(
+        QStringLiteral("^([0-9]{1,6}(?:\\.[0-9]{1,3})?)/([0-9]{1,6}(?:\\.[0-9]{1,3})?)$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch() || m.captured(1).toDouble() > m.captured(2).toDouble())
+        Fail(QStringLiteral("--progress wants DONE/TOTAL megabytes, DONE not above TOTAL, got '%1'")
+                 .arg(text));
+    return {ShootStep::Kind::Progress, m.captured(1), m.captured(2)};
 }
 
 // "NAME=VALUE" of --load, --edit, --pick, --drag and --keyboard; the value of --edit may be empty,
@@ -165,6 +185,12 @@ ShootOptions ParseShootOptions(const QStringList& args) {
             o.Help = true;
         } else if (a == QLatin1String("--refresh")) {
             o.Steps << ShootStep{ShootStep::Kind::Refresh, {}, {}};
+        } else if (a == QLatin1String("--download")) {
+            o.Steps << ShootStep{ShootStep::Kind::Download, {}, {}};
+        } else if (a == QLatin1String("--progress")) {
+            o.Steps << ParseProgress(value());
+        } else if (a == QLatin1String("--query")) {
+            o.Query = true;
         } else if (a == QLatin1String("--out")) {
             o.Out = value();
         } else if (a == QLatin1String("--size")) {
@@ -179,5 +205,12 @@ ShootOptions ParseShootOptions(const QStringList& args) {
         }
     }
     if (!o.Help && o.Out.isEmpty()) Fail(QStringLiteral("--out is required"));
+    if (o.Downloads() && o.DataDir.isEmpty()) Fail(QStringLiteral("--download needs --data"));
     return o;
+}
+
+bool ShootOptions::Downloads() const {
+    for (const ShootStep& s : Steps)
+        if (s.What == ShootStep::Kind::Download) return true;
+    return false;
 }

@@ -24,12 +24,14 @@ struct ShootStep {
         MessageFile,
         AnimateMs,
         Refresh,
-        Keyboard
+        Keyboard,
+        Download,
+        Progress
     };
     Kind What;
     QString Name;   // the component, action, panel, edit, payload, payload file or milliseconds
     QString Value;  // Load: the picture file; Edit: the text; Keyboard: its height; Drag: "DX,DY";
-                    // Pick: the item's text
+                    // Pick: the item's text; Progress: the total megabytes (Name: those done)
 };
 
 struct ShootOptions {
@@ -38,7 +40,10 @@ struct ShootOptions {
     QString Open;              // a side drawer to open; empty: none
     QSize Size;                // client size; invalid: the form's own
     QString DataDir;           // the content folder to use; empty: a private empty one
+    bool Query = false;        // the picture is of the first input query over the form
     bool Help = false;
+    // A --download step brings the content folder's files later: the form starts without them.
+    bool Downloads() const;
 };
 
 class ShootUsageError : public std::runtime_error {
