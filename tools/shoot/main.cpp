@@ -451,6 +451,11 @@ bool RunStep(const ShootStep& step, const QString& dataFolder) {
             return true;
         case Kind::Keyboard:
             return ShowKeyboard(step.Name, step.Value);
+        case Kind::Resize:
+            Form1->SetClientWidth(step.Name.toInt());
+            Form1->SetClientHeight(step.Value.toInt());
+            ServeEvents();
+            return true;
     }
     return false;
 }
@@ -462,7 +467,8 @@ bool NeedsLayout(const ShootStep& step) {
     using Kind = ShootStep::Kind;
     return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo ||
            step.What == Kind::Refresh || step.What == Kind::Click || step.What == Kind::LongTap ||
-           step.What == Kind::Keyboard || step.What == Kind::Drag || step.What == Kind::Pick;
+           step.What == Kind::Keyboard || step.What == Kind::Drag || step.What == Kind::Pick ||
+           step.What == Kind::Resize;
 }
 
 int Shoot(const ShootOptions& o, const QString& dataFolder) {

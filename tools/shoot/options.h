@@ -24,12 +24,13 @@ struct ShootStep {
         MessageFile,
         AnimateMs,
         Refresh,
-        Keyboard
+        Keyboard,
+        Resize
     };
     Kind What;
     QString Name;   // the component, action, panel, edit, payload, payload file or milliseconds
     QString Value;  // Load: the picture file; Edit: the text; Keyboard: its height; Drag: "DX,DY";
-                    // Pick: the item's text
+                    // Pick: the item's text; Resize: the height (Name: the width)
 };
 
 struct ShootOptions {
