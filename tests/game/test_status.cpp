@@ -353,9 +353,15 @@ TEST_F(StatusRefresh, AfterTurningTheWindowTheLayoutIsAFreshStartsAtThatSize) {
         auto* fresh = new TForm1(Application, BindGameForm);
         for (TComponent* c : fresh->ComponentList())
             if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
-        fresh->LoadScreen->SetVisible(false);
-        fresh->MainMenu->SetVisible(true);
         fresh->Switch4->SetIsChecked(true);
+        // The same screens and panels shown as on the turned form (other tests switch them).
+        const std::vector<TComponent*>&mine = form->ComponentList(), &theirs = fresh->ComponentList();
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (size_t i = 0; i < mine.size(); ++i) {
+            const auto* from = dynamic_cast<const TControl*>(mine[i]);
+            auto* to = dynamic_cast<TControl*>(theirs[i]);
+            if (from && to && from != form) to->SetVisible(from->Visible());
+        }
         Settle(*fresh, last.width, last.height);
 
         const std::vector<Placed> turned = LayoutOf(*form), expected = LayoutOf(*fresh);
