@@ -168,16 +168,16 @@ void HandleGameStart(const QString& payload) {
     LoadStatusPictures(f);
     BindSlotPictures();
     ResetSession(f);
-    // The overlays in their corners and bottom centre, before the first refresh.
+    // The main view, its overlays and the quick row's controls in place before the first refresh.
+    FitMainView(f, false);
     PlaceEdgeControls(f);
-    PlaceCornerHeights(f);
+    PlaceQuickRow(f);
     PlaceBottomCentre(f);
     f.Splitter1->SetAutoCapture(true);
     MakeHitPopups(f);
     MakeTemplates(f);
     f.MonsterPanel->BringToFront();
     f.Text19->BringToFront();
-    FitMainView(f, false);
     FitLayoutPictures(f);
 
     TFieldReader fields(payload);

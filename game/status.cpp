@@ -4,6 +4,7 @@
 #include "game/mainview.h"
 #include "game/state.h"
 #include "game/statustext.h"
+#include "game/trade.h"
 #include "ui/animation.h"
 #include "ui/button.h"
 #include "ui/effects.h"
@@ -103,6 +104,7 @@ void TForm1::Timer2Timer(TObject*) {
     if (LoadScreen->Visible()) return;
     ShowUnreadCounts(*this);
     ShowDimmer(*this);
+    FitTradeWindow(*this);
     if (!MainMenu->Visible()) return;
 
     Layout164->SetHeight(GridPanelLayout8->Height());
@@ -139,19 +141,8 @@ void TForm1::ArrangeMainView() {
     Text54->SetText(QStringLiteral("Рейтинг: ") + QString::number(Hero.Rating));
 
     PlaceEdgeControls(*this);
-    // The quick bar and both single slots in one row when they fit; else the single slots sit in
-    // the main view's bottom corners with the menu buttons above them.
+    PlaceQuickRow(*this);
     const float aw = ActionView->Width(), ah = ActionView->Height();
-    TLayout* const floating[] = {LeftMenuButton, RightMenuButton, Q, F8};
-    if (aw >= GridPanelLayout1->Width() + F8->Width() + Q->Width()) {
-        for (TLayout* c : floating) {
-            c->SetParent(UsePanel);
-            c->SetY(0);
-        }
-    } else {
-        for (TLayout* c : floating) c->SetParent(ActionView);
-        PlaceCornerHeights(*this);
-    }
     Text19->SetText(QStringLiteral("Серебро: ") + MoneyText(Hero.Silver, CurrencyString));
     PlaceBottomCentre(*this);
     GlowEffect1->UpdateParentEffects();
@@ -175,10 +166,19 @@ void TForm1::ArrangeMainView() {
     }
 }
 
+bool QuickRowFits(const TForm1& f, float width) {
+    return width >= f.GridPanelLayout1->Width() + f.Q->Width() + f.F8->Width() + f.LeftMenuButton->Width() +
+                        f.RightMenuButton->Width() + 2 * kQuickRowGap;
+}
+
 void FitMainView(TForm1& f, bool withSplitter) {
     const int fw = f.ClientWidth(), fh = f.ClientHeight();
     const bool portrait = fw <= fh;
+    // A bottom-aligned panel is stacked by where it last stood: the chat, hidden on a wide window
+    // while the strip moved, goes back under the quick bar before it shows again.
+    if (portrait && !f.Chat->Visible()) f.Chat->SetY(f.UsePanel->Y() + f.UsePanel->Height());
     f.Chat->SetVisible(portrait);
+    f.UsePanel->SetHeight(QuickRowFits(f, float(fw)) ? kQuickRowHeight : 2 * kQuickRowHeight);
     float height = fh - f.Stats->Height() - f.UsePanel->Height();
     if (portrait) height -= f.Chat->Height() + (withSplitter ? f.Splitter1->Height() : 0);
     f.ActionView->SetWidth(float(fw));
@@ -190,17 +190,20 @@ void PlaceEdgeControls(TForm1& f) {
     const float aw = f.ActionView->Width();
     f.BuffPanel->SetPosition({aw - f.BuffPanel->Width(), 0});
     f.Q->SetX(0);
-    f.LeftMenuButton->SetX(0);
     f.F8->SetX(aw - f.F8->Width());
-    f.RightMenuButton->SetX(aw - f.RightMenuButton->Width());
+    f.LeftMenuButton->SetX(f.Q->Width() + kQuickRowGap);
+    f.RightMenuButton->SetX(aw - f.F8->Width() - kQuickRowGap - f.RightMenuButton->Width());
 }
 
-void PlaceCornerHeights(TForm1& f) {
-    const float ah = f.ActionView->Height(), m = f.Rectangle4->Margins().Top;
-    f.LeftMenuButton->SetY(ah - m - f.Q->Height() - f.LeftMenuButton->Height() - 25);
-    f.RightMenuButton->SetY(ah - m - f.F8->Height() - f.RightMenuButton->Height() - 25);
-    f.Q->SetY(ah - m - f.Q->Height());
-    f.F8->SetY(ah - m - f.F8->Height());
+void PlaceQuickRow(TForm1& f) {
+    const float aw = f.ActionView->Width();
+    const float y = QuickRowFits(f, aw) ? 0 : kQuickRowHeight;
+    f.GridPanelLayout1->SetPosition(
+        {aw / 2 - f.GridPanelLayout1->Width() / 2, (kQuickRowHeight - f.GridPanelLayout1->Height()) / 2});
+    for (TLayout* c : {f.LeftMenuButton, f.RightMenuButton, f.Q, f.F8}) {
+        c->SetParent(f.UsePanel);
+        c->SetY(y);
+    }
 }
 
 void PlaceBottomCentre(TForm1& f) {

@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 #include "ui/shapes.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -53,6 +54,12 @@ const std::array<TTradeCell, kTradeCells> OwnTradeCells = {{
 
 bool IsOwnNick(const QString& nick) {
     return nick.toUpper() == Hero.NickName.toUpper();
+}
+
+void FitTradeWindow(TForm1& f) {
+    const TBounds& padding = f.Trade->Padding();
+    const float rows = f.TradeRows->Height() + padding.Top + padding.Bottom;
+    f.Trade->SetHeight(std::min(rows, f.MainLayout->Height()));
 }
 
 void DropTradePick() {

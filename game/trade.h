@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+class TForm1;
 class TForm1Components;
 class TImage;
 class TText;
@@ -23,6 +24,10 @@ extern const std::array<TTradeCell, kTradeCells> OwnTradeCells;
 
 // Whether nick is the player's own; letter case does not count, as the login does not keep it.
 bool IsOwnNick(const QString& nick);
+
+// The window is as high as its rows, or as the screen where the screen is lower; its rows then
+// scroll, so both buttons stay within reach.
+void FitTradeWindow(TForm1& f);
 
 // No own cell waits for an item any more: the window goes back to the middle.
 void DropTradePick();

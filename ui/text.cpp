@@ -139,12 +139,15 @@ QString TrimToWidth(const QString& text, const QFontMetricsF& fm, qreal width, T
     return fm.elidedText(text, Qt::ElideRight, width);
 }
 
-// The part of the painter's device (within its clip) in the painter's coordinates.
+// The part of the painter's device (within its clip) in the painter's coordinates. The device
+// gives its size in logical pixels, the painter's transform maps to device pixels: on a scaled
+// screen the two differ by the device's pixel ratio.
 QRectF ShownArea(const QPainter& p) {
     bool invertible = false;
     const QTransform toLogical = p.combinedTransform().inverted(&invertible);
     if (!invertible || !p.device()) return {};
-    QRectF area = toLogical.mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
+    const qreal ratio = p.device()->devicePixelRatioF();
+    QRectF area = toLogical.mapRect(QRectF(0, 0, p.device()->width() * ratio, p.device()->height() * ratio));
     return p.hasClipping() ? area & p.clipBoundingRect() : area;
 }
 

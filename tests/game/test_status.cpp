@@ -1,5 +1,6 @@
 // The status refresh: the texts, bars and layout of the main view follow the game state, for a
 // window higher than wide and one wider than high; the music restarts after its track ended.
+#include "game/mainview.h"
 #include "game/statustext.h"
 #include "platform/documents.h"
 #include "tests/game/game_fixture.h"
@@ -9,6 +10,7 @@
 #include "ui/gridpanel.h"
 #include "ui/image.h"
 #include "ui/mediaplayer.h"
+#include "ui/multiview.h"
 #include "ui/shapes.h"
 #include "ui/splitter.h"
 #include "ui/switch.h"
@@ -176,22 +178,37 @@ TEST_F(StatusRefresh, TheMainViewFitsAPortraitOrALandscapeWindow) {
     }
 }
 
-TEST_F(StatusRefresh, SingleSlotsJoinTheQuickBarWhenTheyFit) {
-    const float row = form->GridPanelLayout1->Width() + form->F8->Width() + form->Q->Width();
-    for (float width : {row, row - 1}) {
+// The quick bar, both single slots and both drawer buttons share one row when it holds them all;
+// a narrower window gives the slots and buttons a second row under the bar. Either way they sit
+// in the quick-use panel, not over the main view, and none covers another.
+TEST_F(StatusRefresh, TheQuickRowTakesTheSlotsAndDrawerButtons) {
+    const float row = form->GridPanelLayout1->Width() + form->F8->Width() + form->Q->Width() +
+                      form->LeftMenuButton->Width() + form->RightMenuButton->Width() + 2 * kQuickRowGap;
+    for (float width : {row, row - 1, 356.f, 800.f}) {
         SCOPED_TRACE(width);
         form->SetClientWidth(int(width));
         Tick();
         ASSERT_EQ(form->ActionView->Width(), width);
         const bool fits = width >= row;
-        for (TControl* c :
-             {static_cast<TControl*>(form->Q), static_cast<TControl*>(form->F8),
-              static_cast<TControl*>(form->LeftMenuButton), static_cast<TControl*>(form->RightMenuButton)})
-            EXPECT_EQ(c->Parent(), fits ? static_cast<TFmxObject*>(form->UsePanel) : form->ActionView)
+        EXPECT_EQ(form->UsePanel->Height(), fits ? kQuickRowHeight : 2 * kQuickRowHeight);
+        const TControl* const quick[] = {form->Q, form->F8, form->LeftMenuButton, form->RightMenuButton,
+                                         form->GridPanelLayout1};
+        for (const TControl* c : quick) {
+            if (c != form->GridPanelLayout1) {
+                EXPECT_EQ(c->Parent(), static_cast<TFmxObject*>(form->UsePanel)) << c->Name().toStdString();
+                EXPECT_EQ(c->Y(), fits ? 0.f : kQuickRowHeight) << c->Name().toStdString();
+            }
+            EXPECT_TRUE(QRectF(0, 0, width, form->ClientHeight()).contains(c->AbsoluteRect()))
                 << c->Name().toStdString();
-        const float bottom = form->ActionView->Height() - form->Rectangle4->Margins().Top;
-        EXPECT_EQ(form->Q->Y(), fits ? 0.f : bottom - form->Q->Height());
+            for (const TControl* other : quick)
+                if (other != c) {
+                    EXPECT_FALSE(c->AbsoluteRect().intersects(other->AbsoluteRect()))
+                        << c->Name().toStdString() << " over " << other->Name().toStdString();
+                }
+        }
+        EXPECT_EQ(form->Q->X(), 0.f);
         EXPECT_EQ(form->F8->X(), width - form->F8->Width());
+        EXPECT_EQ(form->GridPanelLayout1->X(), width / 2 - form->GridPanelLayout1->Width() / 2);
     }
 }
 
@@ -269,3 +286,215 @@ TEST_F(StatusRefresh, AFinishedTrackRestartsOnTheThousandthTick) {
 }
 
 }  // namespace
+
+// ---- the layout after resizes, and what the quick row may cover ------------------------------
+
+namespace {
+
+// Where a control of the form shows on the window, and whether its own flag shows it.
+struct Placed {
+    QString name, parent;
+    QRectF rect;
+    bool visible;
+    bool operator==(const Placed&) const = default;
+};
+
+// Shown on the form: its own flag and every ancestor's below the form (the test's form itself is
+// never put on the screen); a closed drawer's content is laid out when the drawer opens.
+bool ShownOnForm(const TControl* c) {
+    for (; c && c->ParentControl(); c = c->ParentControl()) {
+        const auto* drawer = dynamic_cast<const TMultiView*>(c);
+        if (!c->Visible() || (drawer && !drawer->IsShowed())) return false;
+    }
+    return true;
+}
+
+std::vector<Placed> LayoutOf(const TForm1& f) {
+    std::vector<Placed> out;
+    for (const TComponent* c : f.ComponentList())
+        if (const auto* control = dynamic_cast<const TControl*>(c)) {
+            const TControl* parent = control->ParentControl();
+            // A hidden control is laid out when it shows: only where it shows counts.
+            out.push_back({control->Name(), parent ? parent->Name() : QString(),
+                           ShownOnForm(control) ? control->AbsoluteRect() : QRectF(), control->Visible()});
+        }
+    return out;
+}
+
+// The main screen at that size after a few refreshes, as the timer leaves it.
+void Settle(TForm1& f, int width, int height) {
+    f.SetClientWidth(width);
+    f.SetClientHeight(height);
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        f.Timer2Timer(f.Timer2);
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
+struct Size {
+    int width, height;
+};
+
+}  // namespace
+
+// Turned to landscape and back (and the other way round), the screen is the one a fresh start at
+// the final size shows, control by control.
+TEST_F(StatusRefresh, AfterTurningTheWindowTheLayoutIsAFreshStartsAtThatSize) {
+    form->Switch4->SetIsChecked(true);  // the bars jump: no slide is caught half-way
+    const std::vector<Size> turns[] = {{{356, 599}, {800, 450}, {356, 599}},
+                                       {{800, 450}, {356, 599}, {800, 450}},
+                                       {{356, 599}, {640, 380}, {700, 300}, {400, 700}, {356, 599}}};
+    for (const std::vector<Size>& sizes : turns) {
+        for (const Size& s : sizes) Settle(*form, s.width, s.height);
+        const Size last = sizes.back();
+        SCOPED_TRACE(std::to_string(last.width) + "x" + std::to_string(last.height));
+
+        auto* fresh = new TForm1(Application, BindGameForm);
+        for (TComponent* c : fresh->ComponentList())
+            if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
+        fresh->Switch4->SetIsChecked(true);
+        // The same screens and panels shown as on the turned form (other tests switch them).
+        const std::vector<TComponent*>&mine = form->ComponentList(), &theirs = fresh->ComponentList();
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (size_t i = 0; i < mine.size(); ++i) {
+            const auto* from = dynamic_cast<const TControl*>(mine[i]);
+            auto* to = dynamic_cast<TControl*>(theirs[i]);
+            if (from && to && from != form) to->SetVisible(from->Visible());
+        }
+        Settle(*fresh, last.width, last.height);
+
+        const std::vector<Placed> turned = LayoutOf(*form), expected = LayoutOf(*fresh);
+        ASSERT_EQ(turned.size(), expected.size());
+        int differences = 0;
+        for (size_t i = 0; i < turned.size() && differences < 10; ++i)
+            if (!(turned[i] == expected[i])) {
+                ++differences;
+                const Placed &t = turned[i], &e = expected[i];
+                ADD_FAILURE() << i << " " << e.name.toStdString() << " in " << e.parent.toStdString()
+                              << ": at " << t.rect.x() << "," << t.rect.y() << " " << t.rect.width() << "x"
+                              << t.rect.height() << (t.visible ? "" : " hidden") << " in "
+                              << t.parent.toStdString() << ", fresh " << e.rect.x() << "," << e.rect.y()
+                              << " " << e.rect.width() << "x" << e.rect.height()
+                              << (e.visible ? "" : " hidden");
+            }
+        delete fresh;
+    }
+    form->Switch4->SetIsChecked(false);
+}
+
+// Each main screen with the switches that show it, outermost first; the screens that are shown
+// directly over the area have an empty path (see DirectScreens).
+using ScreenPath = std::vector<std::pair<TLayout*, TLayout*>>;
+std::vector<ScreenPath> MainScreens(TForm1& f) {
+    std::vector<ScreenPath> screens;
+    for (TLayout* s : {f.VillageMenu, f.Hran, f.DonateShop})
+        screens.push_back({{f.ActionView, f.Village}, {f.Village, s}});
+    for (TLayout* s : {f.TradeShopMenu, f.HealsMenu, f.EquipmentMenu})
+        screens.push_back({{f.ActionView, f.Village}, {f.Village, f.TradeShop}, {f.TradeShop, s}});
+    for (TLayout* s : {f.AuctionChoose, f.AuctionMenu, f.Items, f.AuctionBuyMenu, f.ItemsBuy})
+        screens.push_back({{f.ActionView, f.Village}, {f.Village, f.Auction}, {f.Auction, s}});
+    for (TLayout* s : {f.KuznicaMenu, f.Spheri, f.Kolca, f.Remni, f.Ozherelia, f.Runi})
+        screens.push_back({{f.ActionView, f.Village}, {f.Village, f.Kuznica}, {f.Kuznica, s}});
+    for (TLayout* area : {f.Furie, f.CHZ, f.Bairon, f.Roden, f.LT, f.OA, f.RDB, f.LN, f.SP, f.BK, f.VA}) {
+        screens.push_back({{f.ActionView, area}});
+        for (TFmxObject* o : area->ChildList())
+            if (auto* place = dynamic_cast<TLayout*>(o); place && place->Align() == TAlignLayout::Client)
+                screens.push_back({{f.ActionView, area}, {area, place}});
+    }
+    return screens;
+}
+
+// Runs check on every main screen at that size, each shown as the player reaches it and laid out
+// by the refresh.
+template <class Check>
+void ForEachMainScreen(TForm1& f, Size s, Check check) {
+    for (const ScreenPath& path : MainScreens(f)) {
+        for (const auto& [parent, screen] : path) f.ShowScreen(parent, screen);
+        Settle(f, s.width, s.height);
+        check(path.back().second);
+    }
+    f.ShowScreen(f.ActionView, f.Village);
+    f.ShowScreen(f.Village, f.VillageMenu);
+    for (TLayout* screen : {f.Inventory, f.Settings, f.Quests}) {
+        screen->SetVisible(true);
+        f.AvailableQuests->SetVisible(screen == f.Quests);
+        Settle(f, s.width, s.height);
+        check(screen);
+        screen->SetVisible(false);
+    }
+}
+
+// The controls under screen that show, screen's own descendants in no particular order.
+std::vector<const TControl*> ShownControls(const TLayout* screen) {
+    std::vector<const TControl*> out, todo{screen};
+    while (!todo.empty()) {
+        const TControl* c = todo.back();
+        todo.pop_back();
+        if (!ShownOnForm(c)) continue;
+        if (c != screen) out.push_back(c);
+        for (const TFmxObject* o : c->ChildList())
+            if (const auto* child = dynamic_cast<const TControl*>(o)) todo.push_back(child);
+    }
+    return out;
+}
+
+const Size kCheckedSizes[] = {{356, 599}, {800, 450}, {320, 480}};
+
+// Every control of every main screen that takes a tap, as far as it shows in the main view,
+// lies clear of the single slots and the drawer buttons, at a narrow and a wide window.
+TEST_F(StatusRefresh, NoControlOfAScreenLiesUnderTheQuickRow) {
+    TControl* const quick[] = {form->Q, form->F8, form->LeftMenuButton, form->RightMenuButton};
+    for (const Size s : kCheckedSizes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        ForEachMainScreen(*form, s, [&](const TLayout* screen) {
+            const QRectF view = form->ActionView->AbsoluteRect();
+            for (const TControl* c : ShownControls(screen)) {
+                if (!c->HitTest() || dynamic_cast<const TLayout*>(c) || dynamic_cast<const TRectangle*>(c))
+                    continue;
+                const QRectF shown = c->AbsoluteRect() & view;
+                if (shown.isEmpty()) continue;
+                for (const TControl* q : quick)
+                    EXPECT_FALSE(shown.intersects(q->AbsoluteRect()))
+                        << screen->Name().toStdString() << ": " << c->Name().toStdString() << " ("
+                        << c->ClassName().toStdString() << ") under " << q->Name().toStdString();
+            }
+        });
+    }
+}
+
+// A button's caption is never cut: it fits the button's width by the font's own measure, on
+// every main screen and with each caption the auction's row buttons take.
+TEST_F(StatusRefresh, EveryButtonCaptionOfTheMainScreensFits) {
+    const char16_t* const rowCaptions[] = {u"Купить", u"Забрать", u"Продать", u"Отменить"};
+    // The caption's room: the button less its border and the text's inner margins.
+    auto fits = [](const TButton* b, const QString& caption) {
+        const float room = b->Width() - 8 - 2;
+        return float(TextLayout::Measure(caption, b->TextSettings(), 0).width()) <= room;
+    };
+    for (const Size s : {kCheckedSizes[0], kCheckedSizes[1]}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        ForEachMainScreen(*form, s, [&](const TLayout* screen) {
+            for (const TControl* c : ShownControls(screen))
+                if (const auto* b = dynamic_cast<const TButton*>(c); b && !b->Text().isEmpty()) {
+                    EXPECT_TRUE(fits(b, b->Text()))
+                        << screen->Name().toStdString() << ": " << b->Name().toStdString() << " '"
+                        << b->Text().toStdString() << "' in " << b->Width();
+                }
+        });
+        const std::pair<TLayout*, std::vector<TButton*>> lists[] = {
+            {form->Items, {form->Button107, form->Button111}},
+            {form->ItemsBuy, {form->Button174, form->Button178}}};
+        for (const auto& [list, buttons] : lists) {
+            form->ShowScreen(form->ActionView, form->Village);
+            form->ShowScreen(form->Village, form->Auction);
+            form->ShowScreen(form->Auction, list);
+            Settle(*form, s.width, s.height);
+            for (const TButton* b : buttons)
+                for (const char16_t* caption : rowCaptions)
+                    EXPECT_TRUE(fits(b, QString::fromUtf16(caption)))
+                        << b->Name().toStdString() << " '" << QString::fromUtf16(caption).toStdString()
+                        << "' in " << b->Width();
+        }
+    }
+}

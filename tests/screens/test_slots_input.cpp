@@ -217,9 +217,9 @@ TEST_F(SlotTaps, AWiggleEndsUprightAndMovesFromSlotToSlot) {
 // item; a held press and
 // a right click each open the dialog once their event is over, the held press clicking nothing.
 TEST_F(SlotTaps, RealClicksLongTapsAndRightClicks) {
-    // Tall enough for the bag below the equipment.
+    // Tall enough for the bag below the equipment, with the quick row's two rows under the view.
     form->SetClientWidth(400);
-    form->SetClientHeight(1100);
+    form->SetClientHeight(1150);
     Show(S::Bag);
     QWindow* window = form->windowHandle();
     auto centre = [](int slot) { return Picture(slot)->AbsoluteRect().center().toPoint(); };

@@ -18,6 +18,7 @@
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/multiview.h"
+#include "ui/scrollbox.h"
 #include "ui/switch.h"
 #include "ui/text.h"
 
@@ -543,3 +544,45 @@ TEST_F(TradeOnline, EveryTradeCommandLeavesByteForByte) {
 }
 
 }  // namespace
+
+// ---- the window on low screens ------------------------------------------------------------------
+
+struct TradeScreen {
+    int width, height;
+};
+
+// The window is no higher than the screen; on a low one its rows scroll, and "Отказаться" at their
+// end, scrolled into view, lies inside the window and takes the tap.
+TEST_F(TradeWindow, TheDeclineButtonCanBeReachedOnEveryScreen) {
+    StartGame(QStringLiteral("Игрок"));
+    const TradeScreen screens[] = {{356, 599}, {640, 380}, {700, 300}, {800, 450}};
+    for (const TradeScreen& s : screens) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        form->SetClientWidth(s.width);
+        form->SetClientHeight(s.height);
+        Open();
+        form->Timer2Timer(form->Timer2);
+        QCoreApplication::sendPostedEvents();
+        const QRectF screen(0, 0, s.width, s.height);
+        const QRectF window = form->Trade->AbsoluteRect();
+        EXPECT_TRUE(screen.contains(window)) << "window " << window.y() << "+" << window.height();
+        // As high as the rows where the screen has room for them.
+        if (s.height >= 408) {
+            EXPECT_EQ(form->Trade->Height(), 408.f);
+        }
+
+        form->TradeScroll->SetViewportPosition({0, form->TradeScroll->MaxScroll()});
+        QCoreApplication::sendPostedEvents();
+        const QRectF view = form->TradeScroll->AbsoluteRect();
+        for (const TButton* b : {form->Button98, form->Button99})
+            EXPECT_TRUE(view.contains(b->AbsoluteRect()))
+                << b->Text().toStdString() << " at " << b->AbsoluteRect().y() << ", view " << view.y() << "+"
+                << view.height();
+        Sent->Take();
+        TapOn(form->Button98);
+        EXPECT_EQ(Sent->Take(), QStringList{"ExitTrade|"});
+        form->TradeScroll->SetViewportPosition({0, 0});
+    }
+    form->SetClientWidth(400);
+    form->SetClientHeight(700);
+}

@@ -498,6 +498,11 @@ bool RunStep(const ShootStep& step, const QString& dataFolder, const std::functi
         case Kind::Progress:
             ShowProgress(step.Name, step.Value);
             return true;
+        case Kind::Resize:
+            Form1->SetClientWidth(step.Name.toInt());
+            Form1->SetClientHeight(step.Value.toInt());
+            ServeEvents();
+            return true;
     }
     return false;
 }
@@ -510,7 +515,7 @@ bool NeedsLayout(const ShootStep& step) {
     return step.What == Kind::Message || step.What == Kind::MessageFile || step.What == Kind::ScrollTo ||
            step.What == Kind::Refresh || step.What == Kind::Click || step.What == Kind::LongTap ||
            step.What == Kind::Keyboard || step.What == Kind::Drag || step.What == Kind::Pick ||
-           step.What == Kind::Download || step.What == Kind::Progress;
+           step.What == Kind::Download || step.What == Kind::Progress || step.What == Kind::Resize;
 }
 
 int Shoot(const ShootOptions& o, const QString& dataFolder, const std::function<bool()>& arrive) {

@@ -48,6 +48,8 @@ const char* const kShootUsage =
     "  --animate-ms N        lets N ms (0 to 60000) of animation time pass: the running\n"
     "                        animations move on as their ticker would move them and end when\n"
     "                        their time is up (a hit pop-up rises and fades in 400 ms)\n"
+    "  --resize WxH          gives the window that client size now, as the player turning or\n"
+    "                        resizing it; a --refresh after it lays the main screen out anew\n"
     "  --keyboard EDIT=H     focuses that TEdit and shows a stand-in on-screen keyboard H pixels\n"
     "                        high across the bottom, announced as the platform's; the picture\n"
     "                        shows what the keyboard handler scrolled or lifted, with the\n"
@@ -80,10 +82,10 @@ namespace {
 QSize ParseSize(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
     const auto m = re.match(text);
-    if (!m.hasMatch()) Fail(QStringLiteral("--size wants WxH, got '%1'").arg(text));
+    if (!m.hasMatch()) Fail(QStringLiteral("a size wants WxH, got '%1'").arg(text));
     const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
     if (w < 1 || h < 1 || w > 10000 || h > 10000)
-        Fail(QStringLiteral("--size %1: each side from 1 to 10000").arg(text));
+        Fail(QStringLiteral("size %1: each side from 1 to 10000").arg(text));
     return {w, h};
 }
 
@@ -195,6 +197,10 @@ ShootOptions ParseShootOptions(const QStringList& args) {
             o.Out = value();
         } else if (a == QLatin1String("--size")) {
             o.Size = ParseSize(value());
+        } else if (a == QLatin1String("--resize")) {
+            const QSize size = ParseSize(value());
+            o.Steps << ShootStep{ShootStep::Kind::Resize, QString::number(size.width()),
+                                 QString::number(size.height())};
         } else if (a == QLatin1String("--data")) {
             o.DataDir = value();
         } else if (a == QLatin1String("--open")) {

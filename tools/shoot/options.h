@@ -26,12 +26,14 @@ struct ShootStep {
         Refresh,
         Keyboard,
         Download,
-        Progress
+        Progress,
+        Resize
     };
     Kind What;
     QString Name;   // the component, action, panel, edit, payload, payload file or milliseconds
     QString Value;  // Load: the picture file; Edit: the text; Keyboard: its height; Drag: "DX,DY";
-                    // Pick: the item's text; Progress: the total megabytes (Name: those done)
+                    // Pick: the item's text; Progress: the total megabytes (Name: those done);
+                    // Resize: the height (Name: the width)
 };
 
 struct ShootOptions {
