@@ -116,7 +116,8 @@ struct THero {
     int32_t Rating = 0;
     QString NickName;
     QString GroupLeader;
-    QString Guild;  // never written
+    // Part of the record and shown on the character panel after its label, but no message fills it.
+    QString Guild;
     TRangeArray<TSlot, 1, kSlotCount> Slot;
     TRangeArray<TBuff, 1, kBuffCount> Buff;
     TRangeArray<TBuffVisual, 1, kBuffVisualCount> BuffVisual;

@@ -135,10 +135,6 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int def) c
     return ok ? v : def;
 }
 
-void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
-    WriteString(section, key, QString::number(value));
-}
-
 bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }

@@ -27,7 +27,6 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
     // A decimal number (sign allowed); anything else, or a missing key, gives def.
     int ReadInteger(const QString& section, const QString& key, int def) const;
-    void WriteInteger(const QString& section, const QString& key, int value);
     // True for any non-zero number; missing or not a number gives def. Written as "1" or "0".
     bool ReadBool(const QString& section, const QString& key, bool def) const;
     void WriteBool(const QString& section, const QString& key, bool value);

@@ -98,9 +98,6 @@ bool TThread::Synchronize(std::function<void()> fn) {
 void TThread::Queue(std::function<void()> fn) {
     MainThread::Queue(std::move(fn));
 }
-void TThread::Sleep(int ms) {
-    QThread::msleep(static_cast<unsigned long>(ms));
-}
 
 int TThread::TerminateAll(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);

@@ -30,7 +30,6 @@ public:
     // Runs fn on the main thread and waits. False when the program is shutting down (fn not run).
     static bool Synchronize(std::function<void()> fn);
     static void Queue(std::function<void()> fn);
-    static void Sleep(int ms);
 
     // Shut-down: terminate every live thread and wait up to timeoutMs for all of them to end.
     // Returns the number still running afterwards.

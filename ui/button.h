@@ -13,7 +13,6 @@ public:
     TTextSettings& TextSettings() { return FSettings; }
     const TTextSettings& TextSettings() const { return FSettings; }
 
-    bool IsHovered() const { return FHover; }
     bool IsDown() const { return FDown; }
 
 protected:

@@ -107,7 +107,6 @@ public:
     // there (the widget grows over them; only its own rectangle is painted and hit).
     bool ClipChildren() const { return FClipChildren; }
     void SetClipChildren(bool v);
-    void Repaint() { update(); }
     TForm* Root() const;  // the form this control sits on
 
     // Animated properties by path ("Position.Y", "Opacity", "Width", ...). Derived controls add theirs.

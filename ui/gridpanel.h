@@ -58,7 +58,6 @@ public:
     QString ClassName() const override { return QStringLiteral("TGridPanelLayout"); }
 
     TGridCollection& ColumnCollection() { return FColumns; }
-    TGridCollection& RowCollection() { return FRows; }
     void SetColumns(const QStringList& sizes) { FColumns.SetSizes(sizes); }
     void SetRows(const QStringList& sizes) { FRows.SetSizes(sizes); }
     // Equal percentages.

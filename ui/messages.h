@@ -115,4 +115,5 @@ TVirtualKeyboardService& VirtualKeyboardService();
 
 // When the on-screen keyboard shows itself for an input control. No effect on the desktop.
 enum class TVKAutoShowMode { DefinedBySystem, Never, Always };
+// Kept because the form sets it at creation; nothing on the desktop reads it.
 extern TVKAutoShowMode VKAutoShowMode;

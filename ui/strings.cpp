@@ -69,9 +69,8 @@ void TStringList::Delete(int index) {
 }
 
 int TStringList::IndexOf(const QString& s) const {
-    Qt::CaseSensitivity cs = FCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (int i = 0, n = Count(); i < n; ++i)
-        if (FItems.at(i).compare(s, cs) == 0) return i;
+        if (FItems.at(i).compare(s, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

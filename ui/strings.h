@@ -50,17 +50,14 @@ public:
     void Insert(int index, const QString& s) override;
     void Delete(int index) override;
     void Clear() override { FItems.clear(); }
-    // Case-insensitive (Unicode) unless CaseSensitive is set, as the runtime's list does.
+    // Case-insensitive (Unicode), as the runtime's list is by default.
     int IndexOf(const QString& s) const override;
     QString Text() const override { return FItems.join(QLatin1Char('\n')); }
 
-    bool CaseSensitive() const { return FCaseSensitive; }
-    void SetCaseSensitive(bool v) { FCaseSensitive = v; }
     const QStringList& List() const { return FItems; }
 
 private:
     QStringList FItems;
-    bool FCaseSensitive = false;
 };
 
 namespace StringsText {

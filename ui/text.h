@@ -102,13 +102,9 @@ public:
     bool WordWrap() const { return FSettings.WordWrap(); }
     void SetWordWrap(bool w) { FSettings.SetWordWrap(w); }
 
-    QRectF TextRect() const { return TextLayout::Bounds(ContentRect(), FText, FSettings); }
     // The control less its padding: where the text goes.
     QRectF ContentRect() const;
     float TextWidth() const { return float(TextLayout::Measure(FText, FSettings, 0).width()); }
-    float TextHeight(float width) const {
-        return float(TextLayout::Measure(FText, FSettings, width).height());
-    }
 
 protected:
     void Paint(QPainter& p) override;
