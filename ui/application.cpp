@@ -125,7 +125,6 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::ShowException(const QString& report) {
-    ++FReported;
     const QString text = BoundedReportText(report);
     if (OnException) {
         OnException(text);

@@ -43,7 +43,6 @@ public:
     // the default shows a message box and writes the line to standard error.
     std::function<void(const QString& text)> OnException;
     void ShowException(const QString& report);
-    int ReportedCount() const { return FReported; }
 
     // Ends the threads and frees the forms; Run does this after the loop, tests may call it.
     void Shutdown();
@@ -52,7 +51,6 @@ private:
     std::unique_ptr<QApplication> FQt;
     TForm* FMainForm = nullptr;
     bool FTerminated = false, FShutDown = false;
-    int FReported = 0;
     QElapsedTimer FLogClock;  // the current minute of report lines
     int FLogLines = 0, FLogSkipped = 0;
     void WriteReportLine(const QString& text);
