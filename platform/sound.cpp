@@ -125,22 +125,17 @@ private:
     QHash<QString, std::array<Voice*, Sound::kVoicesPerSound>> FBySound;
 };
 
+// The players are never freed: freeing a player can wait for ever inside Qt's sample cache, and
+// the program's end frees what is left.
+Voices* gPlayers = nullptr;
+
 class SoundThread : public QThread {
 public:
-    SoundThread() : FVoices(new Voices) {
+    SoundThread() {
         setObjectName(QStringLiteral("sound"));
-        FVoices->moveToThread(this);
+        if (!gPlayers) gPlayers = new Voices;
+        gPlayers->moveToThread(this);
     }
-    Voices* Players() const { return FVoices; }
-
-protected:
-    void run() override {
-        exec();
-        delete FVoices;  // its players belong to this thread
-    }
-
-private:
-    Voices* FVoices;
 };
 
 SoundThread* gThread = nullptr;
@@ -160,7 +155,7 @@ Voices* ThePlayers() {
         gThread->start();
         qAddPostRoutine(StopThread);
     }
-    return gThread ? gThread->Players() : nullptr;
+    return gThread ? gPlayers : nullptr;
 }
 
 // A start at or before nowMs and less than spanMs before it; one that seems to lie ahead (a clock
