@@ -44,9 +44,8 @@ int gStarted = 0;  // main thread only
 // Plays waiting for a sound thread that does not take them (an audio stack that hangs): beyond
 // these a play is dropped rather than piling up.
 constexpr int kMaxQueued = 8;
-// A player that never reports its end (an audio stack that hangs) is taken for another play
-// anyway: a while after its sound should have ended, or after a minute while its duration is
-// unknown.
+// A player that never reports its end (an audio stack that hangs) is started again anyway: a
+// while after its sound should have ended, or after a minute while its duration is unknown.
 constexpr int kUnknownDurationLifeMs = 60000;
 constexpr qint64 kLifeMarginMs = 10000;
 // How long the program's end waits for the sound thread before leaving it to the process's end.
