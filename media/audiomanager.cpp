@@ -107,7 +107,7 @@ void TAudioManager::PlaySound(int32_t AIndex) {
         if (fMute) return;
         CheckIndex(AIndex);
         if (AIndex >= fSoundsList.size()) return;
-        // Read anew from disk on every play: nothing of the sound is kept.
+        // The file is looked for on every play; the sound service keeps its decoded sound.
         Sound::PlayOnce(fSoundsList[AIndex]->SFilename);
     });
 }

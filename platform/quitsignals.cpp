@@ -9,11 +9,22 @@
 
 namespace {
 int gPipe[2] = {-1, -1};
+volatile sig_atomic_t gQuitSignal = 0;  // the first quit signal received, 0 before
 
-void OnSignal(int) {
+void OnAlarm(int) {
+    // The main loop did not end in time: end here, before anything more is written. Files are
+    // only ever replaced whole, so none is left half written.
+    ::_exit(128 + gQuitSignal);
+}
+
+void OnSignal(int sig) {
     const char c = 1;
     // Only async-signal-safe work here: the main thread reads the pipe.
     [[maybe_unused]] const ssize_t r = ::write(gPipe[1], &c, 1);
+    if (gQuitSignal == 0) {
+        gQuitSignal = sig;
+        ::alarm(QuitSignals::kGraceSeconds);
+    }
 }
 }  // namespace
 
@@ -27,8 +38,10 @@ bool QuitSignals::Install(std::function<void()> action) {
         action();
     });
     struct sigaction sa = {};
-    sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
+    sa.sa_handler = OnAlarm;
+    sigaction(SIGALRM, &sa, nullptr);
+    sa.sa_handler = OnSignal;
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);

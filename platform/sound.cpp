@@ -1,13 +1,21 @@
 #include "platform/sound.h"
 
-#include <QAudioOutput>
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QTimer>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <deque>
+#include <utility>
 
 namespace {
 
@@ -16,48 +24,165 @@ Sound::Output& CurrentOutput() {
     return output;
 }
 
-int gLive = 0;
+Sound::Clock& CurrentClock() {
+    static Sound::Clock clock;
+    return clock;
+}
 
-// Enough for a fight's overlapping hits; beyond it a sound is dropped rather than piling up
-// decoders when the audio stack stalls.
-constexpr int kMaxLive = 24;
-// A player that never reports its end (an audio stack that hangs) is freed anyway: a while after
-// its sound should have ended, or after a minute while its duration is unknown.
+qint64 Now() {
+    if (const Sound::Clock& clock = CurrentClock()) return clock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Plays on their way to the sound thread plus players counted as playing.
+std::atomic<int> gLive{0};
+std::atomic<int> gQueued{0};
+std::atomic<int> gMade{0};
+int gStarted = 0;  // main thread only
+
+// Plays waiting for a sound thread that does not take them (an audio stack that hangs): beyond
+// these a play is dropped rather than piling up.
+constexpr int kMaxQueued = 8;
+// A player that never reports its end (an audio stack that hangs) is started again anyway: a
+// while after its sound should have ended, or after a minute while its duration is unknown.
 constexpr int kUnknownDurationLifeMs = 60000;
 constexpr qint64 kLifeMarginMs = 10000;
+// How long the program's end waits for the sound thread before leaving it to the process's end.
+constexpr int kStopWaitMs = 2000;
 
-class OneShot : public QMediaPlayer {
+// The players, living on the sound thread: up to kVoicesPerSound for each sound, made on its first
+// plays. A player keeps its sound for good: Qt's sample cache can wait for ever when a player
+// changes its source or is freed while another sound loads, so neither happens before the end.
+class Voices : public QObject {
 public:
-    explicit OneShot(const QString& path) {
-        ++gLive;
-        setAudioOutput(new QAudioOutput(this));
-        connect(this, &QMediaPlayer::mediaStatusChanged, this, [this](MediaStatus s) {
-            if (s == EndOfMedia || s == InvalidMedia) Finish();
-        });
-        connect(this, &QMediaPlayer::errorOccurred, this, [this](Error e, const QString&) {
-            if (e != NoError) Finish();
-        });
-        FGuard.setSingleShot(true);
-        connect(&FGuard, &QTimer::timeout, this, [this] { Finish(); });
-        FGuard.start(Sound::LifeLimitMs(0));
-        connect(this, &QMediaPlayer::durationChanged, this,
-                [this](qint64 ms) { FGuard.start(Sound::LifeLimitMs(ms)); });
-        setSource(QUrl::fromLocalFile(path));
-        play();
+    void Play(const QString& path) {
+        auto sound = FBySound.find(path);
+        if (sound == FBySound.end() && FBySound.size() < kMaxSounds) sound = FBySound.insert(path, {});
+        Voice* v = nullptr;
+        if (sound != FBySound.end())
+            for (Voice*& slot : *sound) {
+                if (!slot) slot = Make(path);
+                if (!Busy(*slot)) {
+                    v = slot;
+                    break;
+                }
+            }
+        if (v)
+            Start(*v);
+        else
+            --gLive;  // every player of the sound is busy, or too many sounds: the play is dropped
+        --gQueued;
     }
-    ~OneShot() override { --gLive; }
 
 private:
-    void Finish() {
-        if (FDone) return;
-        FDone = true;
-        deleteLater();
+    struct Voice {
+        QSoundEffect* Fx = nullptr;
+        QElapsedTimer Started;
+        bool Counted = false;  // holds one unit of gLive while it plays
+    };
+    // Different sounds played at all: the content has about a hundred.
+    static constexpr qsizetype kMaxSounds = Sound::kMaxPlayers / Sound::kVoicesPerSound;
+
+    static bool Busy(const Voice& v) {
+        return v.Fx->isPlaying() && v.Started.isValid() && v.Started.elapsed() < Sound::LifeLimitMs(0);
     }
-    QTimer FGuard;
-    bool FDone = false;
+    static void Uncount(Voice& v) {
+        if (!v.Counted) return;
+        v.Counted = false;
+        --gLive;
+    }
+
+    Voice* Make(const QString& path) {
+        Voice& v = FVoices.emplace_back();
+        v.Fx = new QSoundEffect(this);
+        ++gMade;
+        const auto ended = [&v] {
+            if (!v.Fx->isPlaying() || v.Fx->status() == QSoundEffect::Error) Uncount(v);
+        };
+        connect(v.Fx, &QSoundEffect::playingChanged, this, ended);
+        connect(v.Fx, &QSoundEffect::statusChanged, this, ended);
+        v.Fx->setSource(QUrl::fromLocalFile(path));
+        return &v;
+    }
+
+    // The play's unit of gLive passes to the player while it plays.
+    static void Start(Voice& v) {
+        v.Fx->stop();
+        Uncount(v);
+        v.Fx->play();
+        v.Started.start();
+        // With no output device Qt keeps the sound "playing" for ever; nothing can be heard.
+        if (QMediaDevices::audioOutputs().isEmpty()) v.Fx->stop();
+        if (v.Fx->isPlaying() && v.Fx->status() != QSoundEffect::Error)
+            v.Counted = true;
+        else
+            --gLive;
+    }
+
+    std::deque<Voice> FVoices;  // stable places: the players' connections hold them
+    QHash<QString, std::array<Voice*, Sound::kVoicesPerSound>> FBySound;
 };
 
+// The players are never freed: freeing a player can wait for ever inside Qt's sample cache, and
+// the program's end frees what is left.
+Voices* gPlayers = nullptr;
+
+class SoundThread : public QThread {
+public:
+    SoundThread() {
+        setObjectName(QStringLiteral("sound"));
+        if (!gPlayers) gPlayers = new Voices;
+        gPlayers->moveToThread(this);
+    }
+};
+
+SoundThread* gThread = nullptr;
+
+// The program's end: the sound thread is asked to end and waited for a short while; one stuck in
+// the audio stack is left to end with the process.
+void StopThread() {
+    SoundThread* t = std::exchange(gThread, nullptr);
+    if (!t) return;
+    t->quit();
+    if (t->wait(QDeadlineTimer(kStopWaitMs))) delete t;
+}
+
+Voices* ThePlayers() {
+    if (!gThread && QCoreApplication::instance()) {
+        gThread = new SoundThread;
+        gThread->start();
+        qAddPostRoutine(StopThread);
+    }
+    return gThread ? gPlayers : nullptr;
+}
+
+// A start at or before nowMs and less than spanMs before it; one that seems to lie ahead (a clock
+// that was replaced) does not hold anything back.
+bool Within(qint64 startMs, qint64 nowMs, qint64 spanMs) {
+    return startMs <= nowMs && nowMs - startMs < spanMs;
+}
+
+Sound::StartCap& Cap() {
+    static Sound::StartCap cap;
+    return cap;
+}
+
 }  // namespace
+
+bool Sound::StartCap::Admit(const QString& key, qint64 nowMs) {
+    const auto last = FLast.constFind(key);
+    if (last != FLast.cend() && Within(*last, nowMs, kMinGapMs)) return false;
+    if (FFull && Within(FRecent[FNext], nowMs, 1000)) return false;
+    // Keys whose gap has passed are forgotten: their start no longer matters.
+    if (FLast.size() >= 4 * kMaxPerSecond)
+        FLast.removeIf([nowMs](const auto& e) { return !Within(e.value(), nowMs, kMinGapMs); });
+    FLast.insert(key, nowMs);
+    FRecent[FNext] = nowMs;
+    FNext = (FNext + 1) % kMaxPerSecond;
+    FFull = FFull || FNext == 0;
+    return true;
+}
 
 void Sound::PlayOnce(const QString& path) {
     if (const Output& out = CurrentOutput()) {
@@ -65,16 +190,34 @@ void Sound::PlayOnce(const QString& path) {
         return;
     }
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable() || gLive >= kMaxLive) return;
-    new OneShot(path);
+    if (!info.isFile() || !info.isReadable() || !Cap().Admit(path, Now()) || gQueued >= kMaxQueued) return;
+    Voices* players = ThePlayers();
+    if (!players) return;
+    ++gQueued;
+    ++gLive;
+    ++gStarted;
+    QMetaObject::invokeMethod(
+        players, [players, path] { players->Play(path); }, Qt::QueuedConnection);
 }
 
 void Sound::SetOutput(Output output) {
     CurrentOutput() = std::move(output);
 }
 
+void Sound::SetClock(Clock clock) {
+    CurrentClock() = std::move(clock);
+}
+
 int Sound::LivePlayers() {
     return gLive;
+}
+
+int Sound::Started() {
+    return gStarted;
+}
+
+int Sound::MadePlayers() {
+    return gMade;
 }
 
 int Sound::LifeLimitMs(qint64 durationMs) {

@@ -1,5 +1,6 @@
-// One-shot playback on the real player: it opens the file on every play, overlaps plays, ends by
-// itself (at the end or with an error when there is no audio device) and never raises.
+// One-shot playback on the real player: it checks the file on every play, overlaps plays, ends by
+// itself (at the end or with an error when there is no audio device) and never raises. A flood
+// costs a fixed set of players and threads and no more starts than the start cap lets through.
 #include "media/audiomanager.h"
 #include "platform/sound.h"
 #include "tests/support/test_env.h"
@@ -9,13 +10,17 @@
 #include <QAudioOutput>
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,17 +40,26 @@ QByteArray ShortWav() {
     return Wav(800, true);
 }
 
+int Threads() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 class OneShotSound : public testing::Test {
 protected:
     void SetUp() override {
         Sound::SetOutput(nullptr);
+        Sound::SetClock([this] { return Now; });
         // A player of an earlier test may still be finishing.
         ASSERT_TRUE(WaitFor([] { return Sound::LivePlayers() == 0; }, kPlayerEndsMs));
         ASSERT_TRUE(Dir.isValid());
+        FStartedBefore = Sound::Started();
     }
     void TearDown() override {
         WaitFor([] { return Sound::LivePlayers() == 0; }, kPlayerEndsMs);
+        Sound::SetClock(nullptr);
     }
+    // Lets the start cap's gap for one sound pass.
+    void AfterTheGap() { Now += Sound::StartCap::kMinGapMs; }
 
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = Dir.filePath(name);
@@ -58,21 +72,31 @@ protected:
         return WaitFor([] { return Sound::LivePlayers() == 0; }, kPlayerEndsMs);
     }
 
+    // The plays passed to the sound thread during this test.
+    int Plays() const { return Sound::Started() - FStartedBefore; }
+
     QTemporaryDir Dir;
+    qint64 Now = 0;  // the start cap's clock
+
+private:
+    int FStartedBefore = 0;
 };
 
 TEST_F(OneShotSound, AValidWavPlaysAndItsPlayerEnds) {
     const QString path = Write(QStringLiteral("tone.wav"), ShortWav());
     EXPECT_NO_THROW(Sound::PlayOnce(path));
-    EXPECT_EQ(Sound::LivePlayers(), 1);
+    EXPECT_EQ(Plays(), 1);
     EXPECT_TRUE(AllEnded());
 }
 
-TEST_F(OneShotSound, PlaysOfOneFileOverlap) {
+TEST_F(OneShotSound, PlaysOfOneFileOverlapOnceTheirGapHasPassed) {
     const QString path = Write(QStringLiteral("tone.wav"), ShortWav());
     Sound::PlayOnce(path);
     Sound::PlayOnce(path);
-    EXPECT_EQ(Sound::LivePlayers(), 2);
+    EXPECT_EQ(Plays(), 1) << "too soon after the first";
+    AfterTheGap();
+    Sound::PlayOnce(path);
+    EXPECT_EQ(Plays(), 2);
     EXPECT_TRUE(AllEnded());
 }
 
@@ -88,12 +112,13 @@ TEST_F(OneShotSound, AFileThatIsNoSoundPlaysNothingAndRaisesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         EXPECT_NO_THROW(Sound::PlayOnce(c.Path));
-        EXPECT_EQ(Sound::LivePlayers(), 0);
+        EXPECT_EQ(Plays(), 0);
     }
     // Files that open but do not decode: the player gives up by itself.
+    int k = 0;
     for (const QByteArray& junk :
          {QByteArray("RIFF\x10\0\0\0WAVEjunk", 16), QByteArray(2048, 'x'), QByteArray()}) {
-        EXPECT_NO_THROW(Sound::PlayOnce(Write(QStringLiteral("junk.wav"), junk)));
+        EXPECT_NO_THROW(Sound::PlayOnce(Write(QStringLiteral("junk%1.wav").arg(k++), junk)));
         EXPECT_TRUE(AllEnded());
     }
 }
@@ -103,18 +128,19 @@ TEST_F(OneShotSound, TheManagerOpensTheFileOnlyWhenItPlays) {
     TAudioManager m;
     m.AddSound(path);  // not there yet
     EXPECT_NO_THROW(m.PlaySound(QStringLiteral("later")));
-    EXPECT_EQ(Sound::LivePlayers(), 0);
+    EXPECT_EQ(Plays(), 0);
 
     Write(QStringLiteral("later.wav"), ShortWav());
     m.PlaySound(QStringLiteral("later"));
-    EXPECT_EQ(Sound::LivePlayers(), 1);
+    EXPECT_EQ(Plays(), 1);
     EXPECT_TRUE(AllEnded());
+    AfterTheGap();
 
     // Deleted after loading: nothing plays, nothing is raised.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_NO_THROW(m.PlaySound(QStringLiteral("later")));
     EXPECT_NO_THROW(m.PlaySound(0));
-    EXPECT_EQ(Sound::LivePlayers(), 0);
+    EXPECT_EQ(Plays(), 1);
 }
 
 TEST_F(OneShotSound, ARecordingOutputReplacesThePlayerUntilRemoved) {
@@ -123,12 +149,12 @@ TEST_F(OneShotSound, ARecordingOutputReplacesThePlayerUntilRemoved) {
     Sound::SetOutput([&](const QString& p) { recorded << p; });
     Sound::PlayOnce(path);
     EXPECT_EQ(recorded, QStringList{path});
-    EXPECT_EQ(Sound::LivePlayers(), 0);
+    EXPECT_EQ(Plays(), 0);
 
     Sound::SetOutput(nullptr);
     Sound::PlayOnce(path);
     EXPECT_EQ(recorded.size(), 1);
-    EXPECT_EQ(Sound::LivePlayers(), 1);
+    EXPECT_EQ(Plays(), 1);
     EXPECT_TRUE(AllEnded());
 }
 
@@ -163,8 +189,89 @@ TEST_F(OneShotSound, DestroyingTheManagerLeavesItsPlaysRunningToTheirEnd) {
     m->AddSound(path);
     m->PlaySound(QStringLiteral("tone"));
     delete m;
-    EXPECT_EQ(Sound::LivePlayers(), 1);
+    EXPECT_EQ(Plays(), 1);
     EXPECT_TRUE(AllEnded());
+}
+
+// A flood of plays through the manager, 9,000 of them over nine seconds of the cap's clock: the
+// players are made once and used again, the threads stay few, the starts stay within the cap,
+// and a muted manager starts nothing at all.
+TEST_F(OneShotSound, AFloodReusesAFixedSetOfPlayersAndStartsWithinTheCap) {
+    TAudioManager m;
+    QStringList names;
+    for (int k = 0; k < 6; ++k) {
+        names << QStringLiteral("hit%1").arg(k);
+        m.AddSound(Write(names.last() + QStringLiteral(".wav"), ShortWav()));
+    }
+    const int threadsBefore = Threads();
+    const int madeBefore = Sound::MadePlayers();
+    int mostLive = 0, mostThreads = 0;
+    for (int i = 0; i < 9000; ++i) {
+        Now += 1;
+        m.PlaySound(names[i % names.size()]);
+        mostLive = std::max(mostLive, Sound::LivePlayers());
+        if (i % 100 == 0) mostThreads = std::max(mostThreads, Threads());
+    }
+    EXPECT_GT(Plays(), 0);
+    EXPECT_LE(Plays(), Sound::StartCap::kMaxPerSecond * 10) << "nine seconds' starts at most";
+    EXPECT_LE(Sound::MadePlayers() - madeBefore, names.size() * Sound::kVoicesPerSound)
+        << "no new player per hit";
+    EXPECT_LE(mostThreads - threadsBefore, 8) << "the sound thread and the audio stack's own";
+    EXPECT_LE(mostLive, names.size() * Sound::kVoicesPerSound + 8);
+    EXPECT_TRUE(AllEnded());
+
+    const int made = Sound::MadePlayers(), played = Plays();
+    m.Mute();
+    for (int i = 0; i < 1000; ++i) {
+        Now += 1;
+        m.PlaySound(names[i % names.size()]);
+    }
+    EXPECT_EQ(Plays(), played);
+    EXPECT_EQ(Sound::LivePlayers(), 0);
+    EXPECT_EQ(Sound::MadePlayers(), made);
+}
+
+struct CapStep {
+    std::string Key;
+    qint64 Now;
+    bool Admitted;
+};
+
+void RunCap(const std::vector<CapStep>& steps) {
+    Sound::StartCap cap;
+    for (const CapStep& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.Key << " at " << s.Now);
+        EXPECT_EQ(cap.Admit(QString::fromStdString(s.Key), s.Now), s.Admitted);
+    }
+}
+
+TEST(SoundStartCap, OneSoundWaitsItsGapAndAllSoundsShareASecondsStarts) {
+    RunCap({{"a", 0, true},
+            {"a", 1, false},
+            {"a", 99, false},
+            {"b", 99, true},  // another sound has its own gap
+            {"a", 100, true},
+            {"a", 150, false},  // a refused start does not restart the gap
+            {"a", 200, true},
+            {"b", 150, false},
+            {"b", 199, true}});
+    // A clock that seems to run back (one replaced) holds nothing back.
+    RunCap({{"a", 5000, true}, {"a", 10, true}, {"a", 50, false}});
+
+    // Thirty different sounds start in one second, the thirty-first waits for the first's second.
+    static_assert(Sound::StartCap::kMaxPerSecond == 30);
+    std::vector<CapStep> second;
+    for (int k = 0; k < 30; ++k) second.push_back({"s" + std::to_string(k), 10 * k, true});
+    second.insert(
+        second.end(),
+        {{"late", 999, false}, {"late", 1000, true}, {"later", 1005, false}, {"later", 1010, true}});
+    RunCap(second);
+}
+
+TEST(SoundStartCap, ManySoundsOverTimeAreAllAdmittedWithinTheRate) {
+    // One start every 40 ms, each of another sound: 25 a second, below the cap, for 2,000 sounds.
+    Sound::StartCap cap;
+    for (int k = 0; k < 2000; ++k) ASSERT_TRUE(cap.Admit(QStringLiteral("s%1").arg(k), 40 * k)) << k;
 }
 
 }  // namespace
