@@ -71,7 +71,10 @@ QString TEdit::Text() const {
 }
 
 void TEdit::SetText(const QString& text) {
-    FEdit->setText(text);
+    // Qt reads the string again after it has raised the change, and a change handler may free the
+    // caller's string (a list item's text when it clears the list): it gets a copy of its own.
+    const QString own = text;
+    FEdit->setText(own);
 }
 
 void TEdit::SetPassword(bool v) {

@@ -60,6 +60,7 @@ public:
     void SetFocus() override;
     void ResetFocus() override;
     bool IsFocused() const override;
+    bool TakesTyping() const override { return !ReadOnly(); }
 
     TNotifyEvent OnTyping, OnChangeTracking, OnChange;
 
