@@ -3,6 +3,7 @@
 #include "ui/style.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QValidator>
@@ -204,7 +205,13 @@ void TEdit::EditingFinished() {
     Fire(OnChange, this);
 }
 
+bool TEdit::TakesTyping() const {
+    return !ReadOnly() && FFocusReason != Qt::ActiveWindowFocusReason;
+}
+
 bool TEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FEdit && event->type() == QEvent::FocusIn)
+        FFocusReason = static_cast<QFocusEvent*>(event)->reason();
     if (watched == FEdit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
     return TControl::eventFilter(watched, event);
 }

@@ -284,6 +284,13 @@ TEST_F(EditFocus, EscapeAndTheMouseBackButtonAreTheBackKey) {
         {"a second Escape is the Back key",
          [&] { QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape); },
          {"down 137", "up 137"}},
+        {"Escape in an edit that only the window's activation focused",
+         [&] {
+             edit->Editor()->setFocus(Qt::ActiveWindowFocusReason);
+             QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape);
+             edit->ResetFocus();
+         },
+         {"down 137", "edit 137", "up 137"}},
         {"Escape in a focused read-only edit",
          [&] {
              edit->SetReadOnly(true);
