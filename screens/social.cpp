@@ -183,8 +183,9 @@ void Button129Click() {
 
 void BindSocialScreens(TForm1& f) {
     f.GoToQuests->OnExecute = [&f](TObject* s) { f.GoToQuestsExecute(s); };
+    // Every press on the list clicks it, on an item or below them; a press below the items also
+    // taps it, which must not ask a second time.
     f.ListBox1->OnClick = [&f](TObject*) { AfterInputEvent(f); };
-    f.ListBox1->OnTap = [&f](TObject*, const QPointF&) { AfterInputEvent(f); };
     f.Button94->OnClick = [](TObject*) { Net::SendCommand(Commands::TryToCompleteQuest()); };
     f.Button95->OnClick = [&f](TObject*) { Button95Click(f); };
     f.Button96->OnClick = [&f](TObject*) { Button96Click(f); };

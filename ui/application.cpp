@@ -32,8 +32,11 @@ public:
                 receiver->isWidgetType()) {
                 auto* ke = static_cast<QKeyEvent*>(e);
                 QWidget* w = static_cast<QWidget*>(receiver);
-                // Route once per key event: at the widget that holds the focus.
-                if (w == QApplication::focusWidget() || !QApplication::focusWidget()) {
+                // Route once per key event: at the widget that holds the focus. A held key repeats
+                // its press, and on X11 and Wayland its release too: the handlers see the first press
+                // and the last release only; the repeats go on to the editor (a held Backspace).
+                if (!ke->isAutoRepeat() &&
+                    (w == QApplication::focusWidget() || !QApplication::focusWidget())) {
                     if (auto* form = dynamic_cast<TForm*>(w->window())) {
                         if (form->RouteKey(e->type() == QEvent::KeyPress, ke->key(), ke->text(),
                                            ke->modifiers()))

@@ -88,6 +88,8 @@ public:
     virtual void SetFocus();
     virtual void ResetFocus();
     virtual bool IsFocused() const;
+    // The player types into it while it has the focus (an edit that is not read-only).
+    virtual bool TakesTyping() const { return false; }
     TTouchManager& Touch() { return FTouch; }
     const TTouchManager& Touch() const { return FTouch; }
 

@@ -3,6 +3,7 @@
 #include "ui/style.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QValidator>
@@ -71,7 +72,10 @@ QString TEdit::Text() const {
 }
 
 void TEdit::SetText(const QString& text) {
-    FEdit->setText(text);
+    // Qt reads the string again after it has raised the change, and a change handler may free the
+    // caller's string (a list item's text when it clears the list): it gets a copy of its own.
+    const QString own = text;
+    FEdit->setText(own);
 }
 
 void TEdit::SetPassword(bool v) {
@@ -201,7 +205,13 @@ void TEdit::EditingFinished() {
     Fire(OnChange, this);
 }
 
+bool TEdit::TakesTyping() const {
+    return !ReadOnly() && FFocusReason != Qt::ActiveWindowFocusReason;
+}
+
 bool TEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FEdit && event->type() == QEvent::FocusIn)
+        FFocusReason = static_cast<QFocusEvent*>(event)->reason();
     if (watched == FEdit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
     return TControl::eventFilter(watched, event);
 }

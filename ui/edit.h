@@ -60,6 +60,8 @@ public:
     void SetFocus() override;
     void ResetFocus() override;
     bool IsFocused() const override;
+    // Not when the focus only came with the window's activation: the player has not picked the edit.
+    bool TakesTyping() const override;
 
     TNotifyEvent OnTyping, OnChangeTracking, OnChange;
 
@@ -76,6 +78,7 @@ protected:
 private:
     class Filter;
     QLineEdit* FEdit;
+    Qt::FocusReason FFocusReason = Qt::OtherFocusReason;
     TTextSettings FSettings;
     QString FFilterChar, FExcludeChars, FLastText;
     int FMaxLength = 0;

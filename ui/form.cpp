@@ -58,6 +58,14 @@ void TForm::ReloadDesignPictures() {
 }
 
 bool TForm::RouteKey(bool press, int qtKey, const QString& text, Qt::KeyboardModifiers mods) {
+    // Escape while the player types only ends the typing, as the phone's Back key first closes its
+    // keyboard; the next Escape is the Back key.
+    if (qtKey == Qt::Key_Escape) {
+        if (TControl* c = FocusControl(); c && c->TakesTyping()) {
+            if (!press) c->ResetFocus();
+            return true;
+        }
+    }
     // The desktop has no hardware Back key: Escape stands in for it.
     quint16 key = qtKey == Qt::Key_Escape ? vk::HardwareBack : VirtualKeyFromQt(qtKey);
     QChar ch = text.isEmpty() ? QChar() : text.at(0);

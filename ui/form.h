@@ -3,7 +3,8 @@
 // to the focused control and then to its own OnKeyUp, and receives the standard swipe gestures.
 // When its size changes it announces a TSizeChangedMessage (itself as sender) once its children
 // are laid out for the new size. TScreen: the active form and the control with the focus.
-// On the desktop, Escape and the mouse's back button are the Back key (vk::HardwareBack).
+// On the desktop, Escape and the mouse's back button are the Back key (vk::HardwareBack); Escape
+// while the player types into an edit only takes the focus away.
 #include "ui/control.h"
 
 class TStyleBook;

@@ -274,9 +274,11 @@ void TListBox::mouseReleaseEvent(QMouseEvent* e) {
 void TListBox::Click() {
     std::optional<QPointF> at = FClickPos;
     TListBoxItem* item = at ? ItemAt(*at) : nullptr;
-    if (item) Fire(OnItemClick, this, item);  // the handler may clear the list: item is not used after
+    const bool onItem = item != nullptr;
+    // The handler may clear the list: the item is not looked at after it.
+    if (onItem) Fire(OnItemClick, this, item);
     Fire(OnClick, this);
-    if (!item) Fire(OnTap, this, at.value_or(QPointF(Width() / 2, Height() / 2)));
+    if (!onItem) Fire(OnTap, this, at.value_or(QPointF(Width() / 2, Height() / 2)));
 }
 
 void TListBox::wheelEvent(QWheelEvent* e) {

@@ -38,6 +38,7 @@ public:
     void SetText(const QString& text);
     bool ReadOnly() const;
     void SetReadOnly(bool v);
+    bool TakesTyping() const override { return !ReadOnly(); }
     bool ShowScrollBars() const { return FShowScrollBars; }
     void SetShowScrollBars(bool v);
     // Word wrap and alignment come from the text settings (wrap on by default).

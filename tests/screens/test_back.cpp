@@ -374,10 +374,14 @@ TEST_F(BackKey, EscapeTheMouseBackButtonAndTheChatsBackAreTheSameKey) {
         std::function<void()> press;
     } ways[] = {
         {"Escape", [] { QTest::keyClick(form->windowHandle(), Qt::Key_Escape); }},
-        {"Escape in the chat's edit",
+        // The first Escape only ends the typing, as the phone's Back key first closes its keyboard.
+        {"Escape twice in the chat's edit",
          [] {
              form->GlobalChatEdit->SetFocus();
              ASSERT_TRUE(form->GlobalChatEdit->IsFocused());
+             QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+             EXPECT_FALSE(form->GlobalChatEdit->IsFocused());
+             EXPECT_EQ(OnDisplay(), QStringLiteral("MainMenu Village Auction Items"));
              QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
          }},
         // Over the offer list's ">>": the back button clicks nothing.

@@ -304,6 +304,9 @@ TEST_F(Social, AQuestPickedAsksForItsDescriptionAndIsAcceptedByName) {
 
     ClickIn(form->ListBox1, QStringLiteral("Потерянный амулет"));
     EXPECT_EQ(SentAfterTasks(), QStringList{QStringLiteral("GetQuestDescription|Потерянный амулет|")});
+    // A press below the items keeps the selection and asks once.
+    ClickIn(form->ListBox1);
+    EXPECT_EQ(SentAfterTasks(), QStringList{QStringLiteral("GetQuestDescription|Потерянный амулет|")});
     Receive(QStringLiteral("QUESTDESCRIPTION|Найдите амулет старосты.|"));
     EXPECT_TRUE(form->CurrentQuest->Visible());
     form->Button95->Click();

@@ -140,7 +140,7 @@ TEST_F(ContainerTest, ScrollBoxChildrenTakeClicksAfterScrolling) {
     box->SetViewportPosition({0, 120});
     EXPECT_EQ(buttons[3]->AbsoluteRect(), QRectF(0, 30, 200, 50)) << "absolute places follow the scroll";
     QTest::mouseClick(&FForm, Qt::LeftButton, {}, {100, 40});
-    EXPECT_TRUE(WaitFor([&] { return !clicked.isEmpty(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !clicked.isEmpty(); }));
     EXPECT_EQ(clicked, QStringList{"B3"}) << "a press without a drag clicks the child under it";
 
     QWheelEvent wheel(QPointF(100, 100), FForm.mapToGlobal(QPointF(100, 100)), {}, QPoint(0, -120),

@@ -159,6 +159,34 @@ TEST(Edit, OnChangeFiresWhenTheEditEndsAfterAChange) {
     EXPECT_EQ(changes, 1);
 }
 
+// A change handler may free the string the setter was given (a list item's text, when the handler
+// clears the list): the edit hands Qt a copy of its own, and the list raises its click after the
+// item click without looking at the freed item. The string of its own is a whole allocation, so
+// that under the address sanitizer a read of it after the free fails even inside Qt.
+TEST_F(FormTest, AChangeThatFreesTheSettersStringLeavesTheTextWhole) {
+    auto* list = Make<TListBox>({0, 0, 200, 200});
+    auto* edit = Make<TEdit>({0, 220, 200, 24});
+    list->SetItemHeight(30);
+    auto given = std::make_unique<QString>(QStringLiteral("Зелье ") + QString::number(7));
+    QStringList log;
+    edit->OnChangeTracking = [&](TObject*) {
+        given.reset();
+        list->Clear();
+        log << "tracking:" + edit->Text();
+    };
+    list->OnItemClick = [&](TObject*, TListBoxItem* item) { edit->SetText(item->Text()); };
+    list->OnClick = [&](TObject*) { log << "click"; };
+    list->OnTap = [&](TObject*, const QPointF&) { log << "tap"; };
+
+    edit->SetText(*given);
+    EXPECT_EQ(edit->Text(), "Зелье 7");
+    list->Items().AddStrings({"Меч", "Щит"});
+    QTest::mouseClick(&FForm, Qt::LeftButton, {}, {50, 45});
+    EXPECT_EQ(edit->Text(), "Щит");
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_EQ(log, (QStringList{"tracking:Зелье 7", "tracking:Щит", "click"}));
+}
+
 TEST(Edit, CaretAndPasswordAndPrompt) {
     TEdit edit(nullptr);
     edit.SetText("\"nick\"");
@@ -220,8 +248,8 @@ TEST_F(EditFocus, AFocusedEditMovedToAnotherParentOfItsWindowKeepsTheFocus) {
     EXPECT_FALSE(edit->IsFocused()) << "another window does not take the focus with it";
 }
 
-// The desktop's Back key: Escape, in an edit too, and the mouse's back button, which reaches no
-// control under the pointer.
+// The desktop's Back key: Escape, and the mouse's back button, which reaches no control under the
+// pointer. Escape in an edit the player types into first ends the typing.
 TEST_F(EditFocus, EscapeAndTheMouseBackButtonAreTheBackKey) {
     auto* edit = Make<TEdit>({10, 10, 200, 24});
     auto* zone = Make<TLayout>({10, 100, 100, 40});
@@ -245,11 +273,31 @@ TEST_F(EditFocus, EscapeAndTheMouseBackButtonAreTheBackKey) {
         QStringList expected;
     } cases[] = {
         {"Escape", [&] { QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape); }, {"down 137", "up 137"}},
-        {"Escape in a focused edit",
+        // As the phone's Back key first closes the keyboard.
+        {"Escape in a focused edit only takes the focus away",
          [&] {
              edit->SetFocus();
              QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape);
+             if (edit->IsFocused()) seen << "still focused";
+         },
+         {}},
+        {"a second Escape is the Back key",
+         [&] { QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape); },
+         {"down 137", "up 137"}},
+        {"Escape in an edit that only the window's activation focused",
+         [&] {
+             edit->Editor()->setFocus(Qt::ActiveWindowFocusReason);
+             QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape);
              edit->ResetFocus();
+         },
+         {"down 137", "edit 137", "up 137"}},
+        {"Escape in a focused read-only edit",
+         [&] {
+             edit->SetReadOnly(true);
+             edit->SetFocus();
+             QTest::keyClick(FForm.windowHandle(), Qt::Key_Escape);
+             edit->ResetFocus();
+             edit->SetReadOnly(false);
          },
          {"down 137", "edit 137", "up 137"}},
         {"the mouse's back button over a control",
@@ -267,6 +315,72 @@ TEST_F(EditFocus, EscapeAndTheMouseBackButtonAreTheBackKey) {
         seen.clear();
         c.press();
         EXPECT_EQ(seen, c.expected) << c.name;
+    }
+}
+
+// A held key: its press, the repeats (on X11 and Wayland each a release and a press), its release.
+void Hold(QWidget* target, Qt::Key key, const QString& text, int repeats) {
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(target, &e);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < repeats; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+}
+
+// The handlers see a held key once: Return held in the personal chat sends one line, Escape held
+// climbs one screen. The repeats still reach the editor.
+TEST_F(EditFocus, AHeldKeyReachesTheHandlersOnce) {
+    auto* edit = Make<TEdit>({10, 10, 200, 24});
+    QStringList seen;
+    const auto log = [&](const char* who, const char* how) {
+        return [&seen, who, how](TObject*, quint16& key, QChar&, TShiftState) {
+            seen << QStringLiteral("%1 %2 %3").arg(QLatin1String(who), QLatin1String(how)).arg(key);
+        };
+    };
+    edit->OnKeyDown = log("edit", "down");
+    edit->OnKeyUp = log("edit", "up");
+    FForm.OnKeyDown = log("form", "down");
+    FForm.OnKeyUp = log("form", "up");
+    struct Case {
+        const char* name;
+        bool inEdit;
+        Qt::Key key;
+        QString text;
+        QStringList expected;
+        QString typed;  // what the edit holds after
+    } cases[] = {
+        {"Return in an edit",
+         true,
+         Qt::Key_Return,
+         "\r",
+         {"edit down 13", "form down 13", "edit up 13", "form up 13"},
+         ""},
+        {"Escape on the form", false, Qt::Key_Escape, "\x1b", {"form down 137", "form up 137"}, ""},
+        {"Escape in an edit", true, Qt::Key_Escape, "\x1b", {}, ""},
+        {"a letter in an edit",
+         true,
+         Qt::Key_A,
+         "a",
+         {"edit down 65", "form down 65", "edit up 65", "form up 65"},
+         "aaaa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        edit->SetText(QString());
+        if (c.inEdit) {
+            edit->SetFocus();
+            ASSERT_TRUE(edit->IsFocused());
+        }
+        Hold(c.inEdit ? edit->Editor() : static_cast<QWidget*>(&FForm), c.key, c.text, 3);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(edit->Text(), c.typed);
+        edit->ResetFocus();
     }
 }
 

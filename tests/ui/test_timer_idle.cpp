@@ -9,7 +9,7 @@ TEST(TimerIdle, RestsWhileIdleAndTicksAgainWhenWoken) {
     timer.SetInterval(1);
     int ticks = 0;
     timer.OnTimer = [&](TObject*) { ++ticks; };
-    ASSERT_TRUE(WaitFor([&] { return ticks > 0; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return ticks > 0; }));
 
     timer.SetIdle(true);
     EXPECT_TRUE(timer.Enabled());
@@ -19,17 +19,17 @@ TEST(TimerIdle, RestsWhileIdleAndTicksAgainWhenWoken) {
     probe.SetInterval(1);
     int probeTicks = 0;
     probe.OnTimer = [&](TObject*) { ++probeTicks; };
-    ASSERT_TRUE(WaitFor([&] { return probeTicks >= 20; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return probeTicks >= 20; }));
     EXPECT_EQ(ticks, before);
 
     timer.SetIdle(false);
-    EXPECT_TRUE(WaitFor([&] { return ticks > before; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return ticks > before; }));
 
     // Disabled and woken: still no ticks.
     timer.SetEnabled(false);
     timer.SetIdle(false);
     const int stopped = ticks;
     probeTicks = 0;
-    ASSERT_TRUE(WaitFor([&] { return probeTicks >= 20; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return probeTicks >= 20; }));
     EXPECT_EQ(ticks, stopped);
 }
