@@ -5,8 +5,12 @@
 
 namespace Documents {
 
-// The folder, created when missing. Needs the application name "Korvalend" to be set.
+// The folder. Needs the application name "Korvalend" to be set. The first lookup of a folder
+// creates it when missing; later lookups touch no file system (a picture load pays no system call).
 QString Folder();
+// Creates the folder when missing, also one removed since it was first looked up: a content check
+// calls it as it begins. True when the folder exists.
+bool CreateFolder();
 
 // True for a bare file name that stays directly inside the folder: not empty, no "/" or "\",
 // no "..", not "." .
