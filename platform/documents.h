@@ -6,7 +6,8 @@
 namespace Documents {
 
 // The folder. Needs the application name "Korvalend" to be set. The first lookup of a folder
-// creates it when missing; later lookups touch no file system (a picture load pays no system call).
+// creates it when missing; later lookups leave the disk alone, so that a picture load costs no
+// call into the kernel.
 QString Folder();
 // Creates the folder when missing, also one removed since it was first looked up: a content check
 // calls it as it begins. True when the folder exists.

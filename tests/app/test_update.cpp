@@ -332,8 +332,8 @@ TEST_F(UpdateCheck, RefusedNamesAreSkippedAndNotCounted) {
         QByteArray(7 * 1024 * 1024, 'u'),  // the list stays under its size limit
         "Settings.ini",
         "settings.INI",
-        "Settings.ini.aB3xY9",
-        "upd-ok.jpg.Qw12Er",
+        "Settings.ini.aBcXyZ",  // the temporary files of the client's own atomic writes
+        "upd-ok.jpg.QwErTy",
     };
     QByteArray list;
     for (const QByteArray& name : refused) list += name + ':' + d + ":5,0\r\n";
