@@ -93,6 +93,8 @@ TEST_F(ConnectionStart, ReplacedConnectionReportsNothing) {
     Net::StartConnection({.OnConnected = [&](TClientThread*) { ++oldEvents; },
                           .OnDisconnected = [&](TClientThread*) { ++oldEvents; }},
                          Factory());
+    // Its own script: closing the replaced connection aborts the client of the first one.
+    Fake = std::make_shared<FakeTcpClient>();
     Net::StartConnection({.OnConnected = [&](TClientThread*) { connected = true; }}, Factory());
     ASSERT_TRUE(WaitFor([&] { return connected; }));
     EXPECT_EQ(oldEvents, 0);
