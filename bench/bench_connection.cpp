@@ -119,6 +119,8 @@ void BM_CommandToWire(benchmark::State& state) {
         QThread::usleep((phase >> 8) % 11000);
         const auto t0 = std::chrono::steady_clock::now();
         Net::SendCommand(command);
+        // The event that queued the command ends: the wake-up it left for the connection loop runs.
+        QCoreApplication::sendPostedEvents();
         if (!s.ReadBytes(frameBytes)) {
             state.SkipWithError("the command did not arrive");
             return;

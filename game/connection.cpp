@@ -61,7 +61,8 @@ void TForm1::OnData(TClientThread*, const QString& AData) {
         Net::CloseConnection();
         return;
     }
-    Timer1->SetIdle(false);
+    // A handler still running wakes the pump itself when it returns.
+    if (!HandlingFrame) Timer1->SetIdle(false);
 }
 
 void TForm1::OnError(TClientThread*, const Exception& AException) {
@@ -86,8 +87,11 @@ void TForm1::OnDisconnected(TClientThread*) {
 
 void TForm1::Timer1Timer(TObject*) {
     // A handler runs to its end before the next frame is taken, also while it waits in a modal
-    // prompt whose event loop runs this timer again.
-    if (HandlingFrame) return;
+    // prompt whose event loop runs this timer again: the pump rests meanwhile.
+    if (HandlingFrame) {
+        Timer1->SetIdle(true);
+        return;
+    }
     QString payload;
     const TPumpEvent event = PumpStep(Net::Pump, payload);
     switch (event) {
@@ -95,7 +99,10 @@ void TForm1::Timer1Timer(TObject*) {
             ShowLoginRefusal(QStringLiteral("errorsaad"));
             break;
         case TPumpEvent::Frame: {
+            // Held frames need no tick: an armed 1 ms timer would wake a prompt's event loop a
+            // thousand times a second.
             HandlingFrame = true;
+            Timer1->SetIdle(true);
             const auto done = qScopeGuard([] { HandlingFrame = false; });
             HandleServerMessage(payload);
             break;
@@ -104,7 +111,8 @@ void TForm1::Timer1Timer(TObject*) {
             break;
     }
     // Nothing to cut until more text arrives: the pump rests until the next received text wakes it.
-    if (event == TPumpEvent::None || Net::Pump.ReceiveBuffer.isEmpty()) Timer1->SetIdle(true);
+    // After a handler it goes on with what is left in the buffer, also what arrived meanwhile.
+    Timer1->SetIdle(event == TPumpEvent::None || Net::Pump.ReceiveBuffer.isEmpty());
 }
 
 void TForm1::EnterToGame() {
@@ -120,11 +128,13 @@ void TForm1::EnterToGame() {
             TIniFile ini(SettingsPath());
             Edit1->SetText(ini.ReadString(QStringLiteral("Login"), QStringLiteral("Login"), QString()));
             // A password that an earlier version kept in clear moves into the credential store.
+            // It leaves the file only once the store has taken it: else the next start tries again.
             if (ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Password"))) {
                 QString old = ini.ReadString(QStringLiteral("Login"), QStringLiteral("Password"), QString());
-                if (!old.isEmpty()) SavePassword(Edit1->Text(), old);
-                ini.DeleteKey(QStringLiteral("Login"), QStringLiteral("Password"));
-                ini.UpdateFile();
+                if (old.isEmpty() || SavePassword(Edit1->Text(), old)) {
+                    ini.DeleteKey(QStringLiteral("Login"), QStringLiteral("Password"));
+                    ini.UpdateFile();
+                }
             }
             Switch5->SetIsChecked(
                 ini.ReadBool(QStringLiteral("Main"), QStringLiteral("MenuButtons"), Switch5->IsChecked()));

@@ -12,8 +12,8 @@ QString SettingsPath() {
     return Documents::PathOf(QStringLiteral("Settings.ini"));
 }
 
-void SavePassword(const QString&, const QString& password) {
-    Credentials::Save(kPasswordAccount, password);
+bool SavePassword(const QString&, const QString& password) {
+    return Credentials::Save(kPasswordAccount, password);
 }
 
 QString ReadSavedPassword() {

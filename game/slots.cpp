@@ -135,8 +135,14 @@ void BindSlotPictures() {
 void PrepareSlotControls(int k) {
     TSlot& s = Hero.Slot[k];
     TImage* picture = s.Image;
-    if (!s.CountLabel && picture) s.CountLabel = Make<TText>(picture);
-    if (!s.CountLabel2 && picture) s.CountLabel2 = Make<TText>(picture);
+    // A slot whose picture is missing from the form has nothing to carry its overlays: it keeps only
+    // its values, also with labels left from an earlier binding.
+    if (!picture) {
+        RefreshSlot(k);
+        return;
+    }
+    if (!s.CountLabel) s.CountLabel = Make<TText>(picture);
+    if (!s.CountLabel2) s.CountLabel2 = Make<TText>(picture);
     if (s.CountLabel) {
         SetCountLabel(s.CountLabel, picture, s, true);
         WireForTaps(s.CountLabel, true);
@@ -146,7 +152,7 @@ void PrepareSlotControls(int k) {
         SetCountLabel(s.CountLabel2, picture, s, false);
         WireForTaps(s.CountLabel2, true);
     }
-    if (!s.CDLayout && picture) WireForTaps(s.CDLayout = Make<TLayout>(picture), false);
+    if (!s.CDLayout) WireForTaps(s.CDLayout = Make<TLayout>(picture), false);
     if (s.CDLayout) {
         // The picture before the texts: it lies below them.
         if (!s.CDEffect) WireForTaps(s.CDEffect = Make<TImage>(s.CDLayout.data()), false);

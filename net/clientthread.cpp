@@ -1,8 +1,10 @@
 #include "net/clientthread.h"
 
+#include "platform/mainthread.h"
 #include "platform/settings.h"
 
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 namespace {
 constexpr int kIdleWaitMs = 60000;
@@ -19,6 +21,11 @@ TClientThread::TClientThread(TcpClientFactory factory)
 }
 
 TClientThread::~TClientThread() {
+    {
+        // A wake-up still queued on the main thread finds no thread.
+        QMutexLocker l(&SendLock());
+        FWake->Thread = nullptr;
+    }
     // Members used by Execute go with this object: stop the body first when it still runs.
     if (!Finished()) {
         CloseConnection();
@@ -44,15 +51,30 @@ void TClientThread::SendData(const QString& s) {
         } else {
             FSendData += s;
         }
+        if (FWake->Pending) return;
+        // One wake-up per main-thread event, after it: a handler that sends twice with work between
+        // puts both commands into one write.
+        if (MainThread::IsMainThread() && !MainThread::ShuttingDown()) {
+            FWake->Pending = true;
+            MainThread::Queue([wake = FWake] {
+                QMutexLocker l(&SendLock());
+                wake->Pending = false;
+                if (wake->Thread) wake->Thread->WakeClient();
+            });
+            return;
+        }
     }
+    WakeClient();
+}
+
+void TClientThread::WakeClient() {
     QMutexLocker l(&FClientLock);
     if (FClient) FClient->Wake();
 }
 
 void TClientThread::Terminate() {
     TThread::Terminate();
-    QMutexLocker l(&FClientLock);
-    if (FClient) FClient->Wake();
+    WakeClient();
 }
 
 void TClientThread::CloseConnection() {
@@ -69,15 +91,27 @@ void TClientThread::FireError(const Exception& e) {
     });
 }
 
+void TClientThread::FireError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        FireError(e);
+    } catch (const std::exception& e) {
+        FireError(EIdSocketError(QString::fromUtf8(e.what())));
+    } catch (...) {
+        FireError(EIdSocketError(QStringLiteral("Unknown error")));
+    }
+}
+
 bool TClientThread::Connect() {
     std::exception_ptr last;
     for (const TConnectTarget& t : FTargets) {
-        {
-            QMutexLocker l(&FClientLock);
-            if (FClosing) return false;
-            FClient = FFactory();
-        }
         try {
+            {
+                QMutexLocker l(&FClientLock);
+                if (FClosing) return false;
+                FClient = FFactory();
+            }
             FClient->Connect(t.Host, AppSettings::GamePort(), t.Version);
             return true;
         } catch (...) {
@@ -85,15 +119,7 @@ bool TClientThread::Connect() {
             last = std::current_exception();
         }
     }
-    if (last) {
-        try {
-            std::rethrow_exception(last);
-        } catch (const Exception& e) {
-            FireError(e);
-        } catch (const std::exception& e) {
-            FireError(EIdSocketError(QString::fromUtf8(e.what())));
-        }
-    }
+    if (last) FireError(last);
     return false;
 }
 
@@ -115,34 +141,46 @@ void TClientThread::Loop() {
         }
         QMutexLocker l(&SendLock());
         if (FSendOverrun) throw EIdSocketError(SendOverrunMessage);
-        if (!FSendData.isEmpty()) {
+        // An event still under way on the main thread has more to queue: its wake-up follows.
+        if (!FSendData.isEmpty() && !FWake->Pending) {
             FClient->Write(FSendData);
             FSendData.clear();
         }
     }
 }
 
-void TClientThread::Execute() {
-    if (Connect()) {
-        Synchronize([this] {
-            if (OnConnected) OnConnected(this);
-        });
-        try {
-            Loop();
-        } catch (const Exception& e) {
-            FireError(e);
-        } catch (const std::exception& e) {
-            FireError(EIdSocketError(QString::fromUtf8(e.what())));
-        }
-        try {
+void TClientThread::End() {
+    try {
+        if (FClient) {
             FClient->Disconnect();
             FClient->ClearInput();
-        } catch (const Exception&) {
         }
+    } catch (...) {
     }
+    try {
+        Synchronize([this] {
+            if (OnDisconnected) OnDisconnected(this);
+        });
+    } catch (...) {
+    }
+    {
+        QMutexLocker l(&FClientLock);
+        FClient.reset();
+    }
+    if (OnEnded) OnEnded(this);
+}
+
+void TClientThread::Execute() {
+    // However the body ends, whatever was thrown, the client goes and the disconnection is
+    // reported once.
+    const auto end = qScopeGuard([this] { End(); });
+    if (!Connect()) return;
     Synchronize([this] {
-        if (OnDisconnected) OnDisconnected(this);
+        if (OnConnected) OnConnected(this);
     });
-    QMutexLocker l(&FClientLock);
-    FClient.reset();
+    try {
+        Loop();
+    } catch (...) {
+        FireError(std::current_exception());
+    }
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The connection thread: owns the socket, tries the four targets in order, then loops handing
 // received text to the main thread and writing the queued frames. The loop sleeps until input
-// arrives or SendData wakes it. Every hand-over to the main thread waits until the main thread has
-// run it; the error comes before the disconnection.
+// arrives or the text queued by one main-thread event wakes it. Every hand-over to the main thread
+// waits until the main thread has run it; the error comes before the disconnection, which is
+// reported exactly once however the body ends.
 #include "platform/exceptions.h"
 #include "platform/tcpclient.h"
 #include "platform/thread.h"
 
 #include <QMutex>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -40,7 +42,9 @@ public:
     void SetTargets(std::vector<TConnectTarget> targets) { FTargets = std::move(targets); }
     static std::vector<TConnectTarget> DefaultTargets();
 
-    // Under SendLock: appends to the send buffer and wakes the loop, which writes it whole. Text
+    // Under SendLock: appends to the send buffer, which the loop writes whole. Called on the main
+    // thread, it wakes the loop once the event being handled there has ended, so that everything
+    // the event queues leaves in one write; from another thread it wakes the loop at once. Text
     // that would take the buffer past its bound is dropped with the rest, and the loop ends the
     // connection with SendOverrunMessage.
     void SendData(const QString& s);
@@ -54,6 +58,9 @@ public:
     TNotify OnConnected, OnDisconnected;
     TOnData OnData;
     TOnError OnError;
+    // Run on the connection thread itself as the body ends, after the disconnection report (also
+    // when shut-down kept that report from running), just before the thread frees itself.
+    TNotify OnEnded;
 
 protected:
     void Execute() override;
@@ -64,11 +71,21 @@ private:
     QString FData;
     QString FSendData;          // under SendLock
     bool FSendOverrun = false;  // under SendLock
+    // Under SendLock: the thread while it lives, and whether a main-thread event has queued text
+    // whose wake-up is still to come. Shared with that wake-up, which may run after the thread has gone.
+    struct TWake {
+        TClientThread* Thread;
+        bool Pending = false;
+    };
+    std::shared_ptr<TWake> FWake = std::make_shared<TWake>(TWake{this});
     qsizetype FSendLimit = kMaxSendBuffer;
     QMutex FClientLock;  // guards FClient's existence for CloseConnection and SendData
     std::unique_ptr<ITcpClient> FClient;
     bool FClosing = false;  // under FClientLock
     bool Connect();
     void Loop();
+    void End();
+    void WakeClient();
     void FireError(const Exception& e);
+    void FireError(std::exception_ptr error);
 };

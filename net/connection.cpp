@@ -2,6 +2,8 @@
 
 #include "net/frames.h"
 
+#include <QMutexLocker>
+
 namespace Net {
 
 TClientThread* ClientThread = nullptr;
@@ -12,6 +14,28 @@ bool RegistrationMode = false;
 namespace {
 bool Open = false;
 TCommandSink Sink;
+
+// Guards ClientThread and Open against the thread that forgets itself as it ends (at shut-down,
+// when its disconnection report cannot run): the main thread reaches the thread only under it.
+QMutex& ThreadLock() {
+    static QMutex lock;
+    return lock;
+}
+
+bool IsCurrent(TClientThread* s) {
+    QMutexLocker l(&ThreadLock());
+    return s == ClientThread;
+}
+
+// The thread that ends is forgotten, by whichever side gets there first. False when it was no
+// longer the current one.
+bool Forget(TClientThread* s) {
+    QMutexLocker l(&ThreadLock());
+    if (s != ClientThread) return false;
+    ClientThread = nullptr;
+    Open = false;
+    return true;
+}
 }  // namespace
 
 void StartConnection(TConnectionEvents events, TcpClientFactory factory) {
@@ -19,32 +43,38 @@ void StartConnection(TConnectionEvents events, TcpClientFactory factory) {
     // A partly received frame of the old connection would mis-frame the new one.
     Pump.ClearForDisconnect();
     LastNetError.clear();
-    Open = false;
     auto* thread = new TClientThread(std::move(factory));
-    ClientThread = thread;
+    {
+        QMutexLocker l(&ThreadLock());
+        Open = false;
+        ClientThread = thread;
+    }
     thread->OnConnected = [on = std::move(events.OnConnected)](TClientThread* s) {
-        if (s != ClientThread) return;
-        Open = true;
+        {
+            QMutexLocker l(&ThreadLock());
+            if (s != ClientThread) return;
+            Open = true;
+        }
         if (on) on(s);
     };
     thread->OnData = [on = std::move(events.OnData)](TClientThread* s, const QString& data) {
-        if (s == ClientThread && on) on(s, data);
+        if (on && IsCurrent(s)) on(s, data);
     };
     thread->OnError = [on = std::move(events.OnError)](TClientThread* s, const Exception& e) {
-        if (s == ClientThread && on) on(s, e);
+        if (on && IsCurrent(s)) on(s, e);
     };
     thread->OnDisconnected = [on = std::move(events.OnDisconnected)](TClientThread* s) {
         // A replaced connection only cleans up after itself: the current one keeps its screens.
-        if (s != ClientThread) return;
-        ClientThread = nullptr;
-        Open = false;
+        if (!Forget(s)) return;
         Pump.ClearForDisconnect();
         if (on) on(s);
     };
+    thread->OnEnded = [](TClientThread* s) { Forget(s); };
     thread->Start();
 }
 
 bool ConnectionOpen() {
+    QMutexLocker l(&ThreadLock());
     return ClientThread && Open;
 }
 
@@ -53,11 +83,13 @@ void SendCommand(const QString& command) {
         Sink(command);
         return;
     }
+    QMutexLocker l(&ThreadLock());
     if (!ClientThread) return;
     ClientThread->SendData(Frames::Frame(Pump.ServerToken, command));
 }
 
 void CloseConnection() {
+    QMutexLocker l(&ThreadLock());
     if (ClientThread) ClientThread->CloseConnection();
 }
 

@@ -9,7 +9,8 @@
 
 namespace Net {
 
-// The current connection thread, or none; cleared when that thread reports its disconnection.
+// The current connection thread, or none; cleared when that thread reports its disconnection, or
+// as it ends when shut-down keeps that report from running.
 extern TClientThread* ClientThread;
 extern TPumpState Pump;        // receive buffer, pending length, server token and key
 extern QString LastNetError;   // error recorded for the current connection; empty when none

@@ -1,15 +1,43 @@
 #include "platform/documents.h"
 
 #include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 
 namespace Documents {
 
-QString Folder() {
+namespace {
+QString Location() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dir.isEmpty()) dir = QDir::homePath() + QStringLiteral("/.local/share/Korvalend");
-    QDir().mkpath(dir);
     return dir;
+}
+
+// The folder created last; the download tasks look paths up from the pool's threads.
+QMutex gLock;
+QString gCreated;
+
+bool Create(const QString& dir) {
+    const bool made = QDir().mkpath(dir);
+    QMutexLocker l(&gLock);
+    gCreated = dir;
+    return made;
+}
+}  // namespace
+
+QString Folder() {
+    const QString dir = Location();
+    {
+        QMutexLocker l(&gLock);
+        if (dir == gCreated) return dir;
+    }
+    Create(dir);
+    return dir;
+}
+
+bool CreateFolder() {
+    return Create(Location());
 }
 
 bool IsSafeName(const QString& name) {

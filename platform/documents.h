@@ -5,8 +5,13 @@
 
 namespace Documents {
 
-// The folder, created when missing. Needs the application name "Korvalend" to be set.
+// The folder. Needs the application name "Korvalend" to be set. The first lookup of a folder
+// creates it when missing; later lookups leave the disk alone, so that a picture load costs no
+// call into the kernel.
 QString Folder();
+// Creates the folder when missing, also one removed since it was first looked up: a content check
+// calls it as it begins. True when the folder exists.
+bool CreateFolder();
 
 // True for a bare file name that stays directly inside the folder: not empty, no "/" or "\",
 // no "..", not "." .

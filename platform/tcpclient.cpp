@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -115,18 +116,24 @@ void QtTcpClient::Connect(const QString& host, quint16 port, TIpVersion version)
     FSocket = std::make_unique<QTcpSocket>();
     FSocket->connectToHost(address, port);
     QDeadlineTimer deadline(kConnectTimeoutMs);
+    const auto timedOut = [this] {
+        Disconnect();
+        throw EIdSocketError(QStringLiteral("Connect timed out."));
+    };
     while (FSocket->state() == QAbstractSocket::ConnectingState) {
         ThrowIfAborted();
         // Without a descriptor Qt has not issued the connect yet; with one, wait until it is
         // writable. Then let Qt start, finish or fail the connect.
         if (deadline.hasExpired() || (FSocket->socketDescriptor() >= 0 &&
-                                      Poll(true, int(deadline.remainingTime())) == Ready::TimedOut)) {
-            Disconnect();
-            throw EIdSocketError(QStringLiteral("Connect timed out."));
-        }
-        FSocket->waitForConnected(1);
+                                      Poll(true, int(deadline.remainingTime())) == Ready::TimedOut))
+            timedOut();
+        // Qt gives the connect up once the time it is given runs out, even before it has looked at
+        // the socket: a slice shorter than what is left fails a connect that a busy machine merely
+        // delayed. Qt's wait returns at once for a socket that is writable.
+        FSocket->waitForConnected(int(std::max<qint64>(1, deadline.remainingTime())));
     }
     if (FSocket->state() != QAbstractSocket::ConnectedState) {
+        if (FSocket->error() == QAbstractSocket::SocketTimeoutError) timedOut();
         const QString message = FSocket->errorString();
         Disconnect();
         throw EIdSocketError(message);

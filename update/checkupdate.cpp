@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <algorithm>
@@ -77,18 +78,14 @@ void FetchContentFile(const QString& AFN, double AFS, const std::shared_ptr<TDow
     });
 }
 
-std::shared_ptr<ITask> CreateTask(const QString& name, double size,
-                                  const std::shared_ptr<TDownloadState>& state) {
-    return TTask::Create([name, size, state] { FetchContentFile(name, size, state); });
-}
-
 }  // namespace
 
 QString UpdateErrorText(const Exception& e) {
     return Shown(e.ClassName() + QStringLiteral(": ") + e.Message());
 }
 
-TCheckUpdate::TCheckUpdate(TUpdateSteps steps) : FSteps(std::move(steps)) {}
+TCheckUpdate::TCheckUpdate(TUpdateSteps steps, TTaskFactory createTask)
+    : FSteps(std::move(steps)), FCreateTask(createTask ? std::move(createTask) : TTask::Create) {}
 
 QString TCheckUpdate::ListUrl() {
     return BaseUrl(QStringLiteral("https"), AppSettings::UpdateHttpsPort()) +
@@ -126,6 +123,9 @@ void TCheckUpdate::Execute() {
 }
 
 void TCheckUpdate::Check() {
+    // Lookups of paths into the folder do not create it: a folder removed since the start is
+    // made again here, before anything is written into it.
+    Documents::CreateFolder();
     QStringList remote;
     try {
         QBuffer body;
@@ -146,11 +146,14 @@ void TCheckUpdate::Check() {
     double total = 0;
     if (FState->Error().isEmpty() && !remote.isEmpty()) {
         try {
+            QStringList names;
+            for (const QString& line : remote) names << CutContentLine(line).Name;
+            const TOwnTemporaryNames temporary(names);
             for (const QString& line : remote) {
                 if (Terminated()) return;
                 const TContentLine c = CutContentLine(line);
                 const double size = ContentSize(c.Size);
-                if (IsRefusedContentName(c.Name)) continue;
+                if (IsRefusedContentName(c.Name) || temporary.Contains(c.Name)) continue;
                 const QString path = Documents::PathOf(c.Name);
                 // A missing file is fetched without hashing anything.
                 if (!QFileInfo::exists(path) || FileMD5(path) != c.Digest) {
@@ -163,50 +166,58 @@ void TCheckUpdate::Check() {
         }
     }
 
-    if (FState->Error().isEmpty() && !toLoad.isEmpty()) {
-        MaxValue = float(total);
-        PosValue = 0;
+    if (FState->Error().isEmpty() && !toLoad.isEmpty()) Download(toLoad, total);
+}
+
+void TCheckUpdate::Download(const QStringList& toLoad, double total) {
+    MaxValue = float(total);
+    PosValue = 0;
+    {
+        QMutexLocker l(&FState->Lock);
+        FState->UpdatedSize = 0;
+    }
+    Synchronize([this] {
+        if (FSteps.ShowDownloadBar) FSteps.ShowDownloadBar();
+    });
+    const qsizetype count = toLoad.size();
+    qsizetype started = 0, done = 0;
+    // However the check ends, every download it started has ended first: a retry would otherwise
+    // write the same files at the same time. A stopped check stops its downloads.
+    const auto waitForAll = qScopeGuard([&] {
+        if (Terminated()) FState->Cancelled = true;
+        for (; done < started; ++done) FState->Done.acquire();
+    });
+    for (const QString& line : toLoad) {
+        const TContentLine c = CutContentLine(line);
+        const QString name = c.Name;
+        const double size = ContentSize(c.Size);
+        const std::shared_ptr<TDownloadState> state = FState;
+        const std::shared_ptr<ITask> task =
+            FCreateTask([name, size, state] { FetchContentFile(name, size, state); });
+        task->Start();
+        ++started;
+    }
+    // Each finished download wakes the wait, so the end is seen at once; the progress step runs
+    // every 100 ms and once more at the end. After an error the others are only waited for.
+    bool failed = false;
+    QDeadlineTimer tick(kLookIntervalMs);
+    while (!Terminated() && done < count) {
+        const int wait = failed ? kLookIntervalMs : int(std::max<qint64>(0, tick.remainingTime()));
+        if (FState->Done.tryAcquire(1, wait)) ++done;
+        if (!failed) failed = !FState->Error().isEmpty();
+        if (failed) continue;
+        // The last download done shows the full bar once before play.
+        if (done < count && !tick.hasExpired()) continue;
+        tick.setRemainingTime(kLookIntervalMs);
+        double updated;
         {
             QMutexLocker l(&FState->Lock);
-            FState->UpdatedSize = 0;
+            updated = FState->UpdatedSize;
         }
+        PosValue = float(updated);
+        Text = ProgressText(updated, total);
         Synchronize([this] {
-            if (FSteps.ShowDownloadBar) FSteps.ShowDownloadBar();
+            if (FSteps.ShowUpdateProgress) FSteps.ShowUpdateProgress(MaxValue, PosValue, Text);
         });
-        std::vector<std::shared_ptr<ITask>> tasks;
-        tasks.reserve(size_t(toLoad.size()));
-        for (const QString& line : toLoad) {
-            const TContentLine c = CutContentLine(line);
-            tasks.push_back(CreateTask(c.Name, ContentSize(c.Size), FState));
-            tasks.back()->Start();
-        }
-        // Each finished download wakes the wait, so the end is seen at once; the progress step
-        // runs every 100 ms and once more at the end. After an error the others are only waited
-        // for.
-        const qsizetype count = qsizetype(tasks.size());
-        qsizetype done = 0;
-        bool failed = false;
-        QDeadlineTimer tick(kLookIntervalMs);
-        while (!Terminated() && done < count) {
-            const int wait = failed ? kLookIntervalMs : int(std::max<qint64>(0, tick.remainingTime()));
-            if (FState->Done.tryAcquire(1, wait)) ++done;
-            if (!failed) failed = !FState->Error().isEmpty();
-            if (failed) continue;
-            // The last download done shows the full bar once before play.
-            if (done < count && !tick.hasExpired()) continue;
-            tick.setRemainingTime(kLookIntervalMs);
-            double updated;
-            {
-                QMutexLocker l(&FState->Lock);
-                updated = FState->UpdatedSize;
-            }
-            PosValue = float(updated);
-            Text = ProgressText(updated, total);
-            Synchronize([this] {
-                if (FSteps.ShowUpdateProgress) FSteps.ShowUpdateProgress(MaxValue, PosValue, Text);
-            });
-        }
-        // A stopped check leaves no download behind it.
-        if (Terminated()) FState->Cancelled = true;
     }
 }

@@ -38,9 +38,13 @@ struct TDownloadState {
     }
 };
 
+class ITask;
+
 class TCheckUpdate : public TThread {
 public:
-    explicit TCheckUpdate(TUpdateSteps steps);
+    // Makes one download task, not yet started (tests replace it).
+    using TTaskFactory = std::function<std::shared_ptr<ITask>(std::function<void()> body)>;
+    explicit TCheckUpdate(TUpdateSteps steps, TTaskFactory createTask = nullptr);
 
     QString Text;
     float MaxValue = 0;
@@ -55,7 +59,9 @@ protected:
 
 private:
     void Check();
+    void Download(const QStringList& toLoad, double total);
     TUpdateSteps FSteps;
+    TTaskFactory FCreateTask;
     std::shared_ptr<TDownloadState> FState = std::make_shared<TDownloadState>();
 };
 

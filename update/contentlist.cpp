@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -13,6 +12,10 @@
 
 #include <cfenv>
 #include <cmath>
+
+namespace {
+const QString kSettingsName = QStringLiteral("Settings.ini");
+}  // namespace
 
 TContentLine CutContentLine(const QString& line) {
     TContentLine out;
@@ -30,10 +33,55 @@ TContentLine CutContentLine(const QString& line) {
 bool IsRefusedContentName(const QString& name) {
     if (!Documents::IsSafeName(name) || QFile::encodeName(name).size() > kMaxContentNameBytes) return true;
     if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x20; })) return true;
-    if (name.compare(QStringLiteral("Settings.ini"), Qt::CaseInsensitive) == 0) return true;
-    // QSaveFile's temporary name beside the file it writes.
-    static const QRegularExpression temporary(QStringLiteral("^.+\\.[A-Za-z0-9]{6}$"));
-    return temporary.match(name).hasMatch();
+    return name.compare(kSettingsName, Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+// Where the temporary name of an atomic write (QSaveFile's) puts its random letters: over the last
+// run of six or more "X" in the file's name, or else over ".XXXXXX" added at its end.
+QString TemporaryTemplate(const QString& file, qsizetype& at, qsizetype& length) {
+    length = 0;
+    at = file.size();
+    while (at > 0 && length < 6) {
+        --at;
+        length = file[at] == u'X' ? length + 1 : 0;
+    }
+    while (length >= 6 && at > 0 && file[at - 1] == u'X') --at, ++length;
+    if (length >= 6) return file;
+    at = file.size() + 1;
+    length = 6;
+    return file + QStringLiteral(".XXXXXX");
+}
+
+bool IsLatinLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+}  // namespace
+
+bool IsTemporaryNameOf(const QString& name, const QString& file, Qt::CaseSensitivity cs) {
+    qsizetype at = 0, length = 0;
+    const QString pattern = TemporaryTemplate(file, at, length);
+    if (name.size() != pattern.size() || name.compare(file, cs) == 0) return false;
+    return QStringView(name).left(at).compare(QStringView(pattern).left(at), cs) == 0 &&
+           QStringView(name).mid(at + length).compare(QStringView(pattern).mid(at + length), cs) == 0 &&
+           std::all_of(name.cbegin() + at, name.cbegin() + at + length, IsLatinLetter);
+}
+
+TOwnTemporaryNames::TOwnTemporaryNames(const QStringList& listedNames) {
+    for (const QString& n : listedNames) {
+        FListed.insert(n);
+        if (n.contains(QStringLiteral("XXXXXX"))) FWithRun << n;
+    }
+}
+
+bool TOwnTemporaryNames::Contains(const QString& name) const {
+    if (IsTemporaryNameOf(name, kSettingsName, Qt::CaseInsensitive)) return true;
+    // The usual temporary name: the file's own name, a dot and six letters.
+    if (name.size() > 7 && FListed.contains(name.left(name.size() - 7)) &&
+        IsTemporaryNameOf(name, name.left(name.size() - 7)))
+        return true;
+    return std::any_of(FWithRun.cbegin(), FWithRun.cend(),
+                       [&](const QString& file) { return IsTemporaryNameOf(name, file); });
 }
 
 qint64 DownloadLimitBytes(double listedMegabytes) {

@@ -1,7 +1,9 @@
 #pragma once
 // The content list ("Hash.txt"): one line per content file, "name:DIGEST:size" with the size in
 // megabytes written with a decimal comma. Pure functions; no file or network.
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 struct TContentLine {
     QString Name;
@@ -15,10 +17,25 @@ constexpr qsizetype kMaxContentNameBytes = 255;
 // Cut at the first and the second ":"; a line without ":" is all size.
 TContentLine CutContentLine(const QString& line);
 // A name that is not one content file directly in the Documents folder: empty, ".", a path
-// separator, "..", a control character, longer than a file name may be; or one of the client's
-// own files there: Settings.ini (in any letter case) and the temporary files of its atomic writes
-// ("NAME.XXXXXX": a dot and six letters or digits after the name being written).
+// separator, "..", a control character, longer than a file name may be; or Settings.ini (in any
+// letter case), the client's own file there.
 bool IsRefusedContentName(const QString& name);
+// True when name is one the client may give the temporary file of an atomic write of file
+// beside it: file with its last run of six or more "X" replaced by as many letters, or, with no
+// such run, file followed by "." and six letters.
+bool IsTemporaryNameOf(const QString& name, const QString& file, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+// The temporary files the client writes while a check runs: those of Settings.ini (in any letter
+// case) and of every listed name. A listed name that is one of them is refused, as a download
+// into it could meet the other file's temporary one.
+class TOwnTemporaryNames {
+public:
+    explicit TOwnTemporaryNames(const QStringList& listedNames);
+    bool Contains(const QString& name) const;
+
+private:
+    QSet<QString> FListed;
+    QStringList FWithRun;  // listed names whose temporary name replaces a run of "X"
+};
 // The most bytes a download listed with this size may bring: twice its size and 64 MB more. Never below 64
 // MB; no overflow for absurd sizes.
 qint64 DownloadLimitBytes(double listedMegabytes);

@@ -9,6 +9,7 @@
 #include "platform/documents.h"
 #include "platform/http.h"
 #include "platform/mainthread.h"
+#include "platform/tasks.h"
 #include "platform/thread.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
@@ -36,10 +37,14 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -330,8 +335,8 @@ TEST_F(UpdateCheck, RefusedNamesAreSkippedAndNotCounted) {
         QByteArray(7 * 1024 * 1024, 'u'),  // the list stays under its size limit
         "Settings.ini",
         "settings.INI",
-        "Settings.ini.aB3xY9",
-        "upd-ok.jpg.Qw12Er",
+        "Settings.ini.aBcXyZ",  // the temporary files of the client's own atomic writes
+        "upd-ok.jpg.QwErTy",
     };
     QByteArray list;
     for (const QByteArray& name : refused) list += name + ':' + d + ":5,0\r\n";
@@ -699,4 +704,70 @@ TEST_F(UpdateCheck, ShutDownDoesNotWaitForARunningCheck) {
         EXPECT_FALSE(form->Areyousure->Visible());
         EXPECT_FALSE(form->Login->Visible());
     }
+}
+
+// Making or starting a download task fails part way through: the check still waits for the
+// download it had started before it shows its error, so that a retry never meets it writing the
+// same file.
+TEST_F(UpdateCheck, FailureToStartADownloadWaitsForTheStartedOnes) {
+    ASSERT_TRUE(Start(14));
+    const QMap<QString, QByteArray> files = {{QStringLiteral("upd-w1.bin"), Pattern(1000, 16)},
+                                             {QStringLiteral("upd-w2.bin"), Pattern(1000, 17)}};
+    for (auto it = files.cbegin(); it != files.cend(); ++it) Serve(it.key(), it.value());
+    ASSERT_TRUE(LocalUpdateServer::WriteHash(FContent.path()));
+    QSemaphore gate;
+    std::vector<std::shared_ptr<ITask>> made;  // touched by the update thread, then by its steps
+    std::atomic<bool> refused{false};
+    const TCheckUpdate::TTaskFactory factory = [&](std::function<void()> body) {
+        if (!made.empty()) {
+            refused = true;
+            throw EInvalidOperation(QStringLiteral("No task for this one"));
+        }
+        made.push_back(TTask::Create([&gate, body] {
+            gate.acquire();
+            body();
+        }));
+        return made.back();
+    };
+    Recorder r;
+    TUpdateSteps steps = r.Steps();
+    int writtenAtTheEnd = -1;  // files fetched whole when the error shows
+    steps.ShowUpdateError = [&, recorded = steps.ShowUpdateError](const QString& e) {
+        writtenAtTheEnd = int(std::count_if(files.keyValueBegin(), files.keyValueEnd(), [](const auto& f) {
+            return ReadFile(Local(f.first)) == f.second;
+        }));
+        recorded(e);
+    };
+    TCheckUpdate check(steps, factory);
+    const auto open = qScopeGuard([&gate] { gate.release(1000); });  // before the check is joined
+    check.Start();
+    // The held download keeps the check from its end; released, it lets the check end.
+    ASSERT_TRUE(WaitFor([&] { return refused.load(); }, 60000));
+    EXPECT_FALSE(WaitFor([&] { return r.Done(); }, 300));
+    gate.release();
+    ASSERT_TRUE(WaitFor([&] { return r.Done(); }, 60000));
+    EXPECT_TRUE(check.WaitFor(10000));
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(writtenAtTheEnd, 1);
+    EXPECT_EQ(r.Error, QStringLiteral("EInvalidOperation: No task for this one"));
+}
+
+// Path lookups leave the Documents folder alone; a check begins by making it again when it was
+// removed, so that its downloads have a place to go.
+TEST_F(UpdateCheck, CheckMakesTheDocumentsFolderThatLookupsDoNot) {
+    ASSERT_TRUE(Start(15));
+    List({});
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const auto restore = qScopeGuard([old] { qputenv("XDG_DATA_HOME", old); });
+    const QString folder = Documents::Folder();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    Documents::PathOf(QStringLiteral("upd-a.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    Recorder r;
+    RunCheck(r);
+    EXPECT_EQ(r.Events.constLast(), QStringLiteral("finished")) << r.Error.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }

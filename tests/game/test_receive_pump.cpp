@@ -1,8 +1,10 @@
 // The form's receive pump on a scripted connection: the pump timer rests while nothing can be cut
-// and wakes with received text, and a server that overruns the receive buffer is cut off with the
-// usual disconnection notice.
+// or a handler waits in a prompt, and wakes with received text; a server that overruns the receive
+// buffer is cut off with the usual disconnection notice.
 #include "net/connection.h"
+#include "net/frames.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/input_query.h"
 #include "tests/support/shared_fake.h"
 #include "tests/support/test_env.h"
 #include "ui/text.h"
@@ -72,6 +74,27 @@ TEST_F(ReceivePump, TimerRestsUntilTextArrivesWhenAStepCutsNothing) {
     }
     EXPECT_EQ(Net::Pump.ServerKey, 5);
     EXPECT_EQ(Net::Pump.ReceiveBuffer, QString());
+}
+
+// While a frame's handler waits in a server prompt, the pump holds the next frame and rests instead
+// of ticking on; once the prompt is answered it goes on with what is left in the buffer.
+TEST_F(ReceivePump, RestsWhileAHandlersPromptIsOpenThenTakesTheRest) {
+    const QString frame = Frames::Frame(1, QStringLiteral("ENTERCOUNT|Покупка|Сколько?|1|1|5|BuyNPC|"));
+    Net::Pump.ServerKey = 4;
+    Net::Pump.ReceiveBuffer = frame + frame;
+    InputQueryAnswer answer(QString(), false);
+    QList<bool> restedWhileOpen;
+    QStringList heldWhileOpen;
+    answer.WhileOpen = [&] {
+        restedWhileOpen << WaitFor([] { return form->Timer1->Idle(); }, 2000);
+        heldWhileOpen << Net::Pump.ReceiveBuffer;
+    };
+    form->Timer1->SetEnabled(true);
+    form->Timer1->SetIdle(false);
+    ASSERT_TRUE(WaitFor([&] { return answer.Opened == 2; }));
+    EXPECT_EQ(restedWhileOpen, QList<bool>({true, true}));
+    EXPECT_EQ(heldWhileOpen, QStringList({frame, QString()}));
+    EXPECT_TRUE(WaitFor([] { return form->Timer1->Idle(); }));
 }
 
 TEST_F(ReceivePump, ServerThatOverrunsTheBufferIsCutOffWithTheNotice) {

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <array>
@@ -282,6 +283,22 @@ TEST_F(SlotDisplay, SlotsWithoutPicturesKeepOnlyTheirValues) {
     EXPECT_EQ(s.Name, QStringLiteral("Щит"));
     for (TControl* c : ControlsOf(s)) EXPECT_EQ(c, nullptr);
     EXPECT_TRUE(Reported.isEmpty());
+}
+
+// A picture renamed in the form file: a later game start finds no picture for its slot, whose
+// controls from the first one are handed back. The slot keeps its values; nothing is touched.
+TEST_F(SlotDisplay, SlotWhosePictureIsGoneFromTheFormKeepsOnlyItsValues) {
+    StartSlots();
+    TImage* picture = Picture(QStringLiteral("Image25"));  // slot 17
+    ASSERT_EQ(Hero.Slot[17].Image, picture);
+    picture->SetName(QStringLiteral("Image25Renamed"));
+    const auto restore = qScopeGuard([picture] { picture->SetName(QStringLiteral("Image25")); });
+    Hero.Slot[17].Item = 5;
+    Hero.Slot[17].Count = 3;
+    EXPECT_NO_THROW(StartSlots());
+    EXPECT_EQ(Hero.Slot[17].Image, nullptr);
+    EXPECT_EQ(Hero.Slot[17].Count, 3);
+    EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
 }
 
 TEST_F(SlotDisplay, ALaterGameStartReusesTheControlsAndHidesTheOverlays) {

@@ -5,6 +5,7 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <QTimer>
 
 #include <memory>
 
@@ -91,6 +92,61 @@ TEST_F(ClientThreadTest, TwoSendDataCallsLeaveInOneWriteInOrder) {
     });
     ASSERT_TRUE(WaitFor([this] { return !Fake->Writes().isEmpty(); }));
     EXPECT_EQ(Fake->Writes(), QStringList({QStringLiteral("15|Platform|MacOS|10|0|Second|")}));
+}
+
+// An ordinary event on the main thread (a tap, a timer tick) that sends twice with work between
+// the two: both leave in one write, after the event. The work lasts until the connection loop has
+// written whatever it was woken for meanwhile.
+TEST_F(ClientThreadTest, CommandsOfOneEventLeaveInOneWrite) {
+    Fake->SetEndlessWaits();
+    Start();
+    ASSERT_TRUE(WaitFor([this] { return Events.contains(QStringLiteral("connected")); }));
+    bool handled = false;
+    QTimer::singleShot(0, [this, &handled] {
+        const int wakes = Fake->Wakes();
+        Thread->SendData(QStringLiteral("7|0|Ping|"));
+        if (Fake->Wakes() != wakes) Fake->WaitForWrites(1, 5000);
+        Thread->SendData(QStringLiteral("7|0|Pong|"));
+        handled = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return handled; }));
+    ASSERT_TRUE(WaitFor([this] { return !Fake->Writes().isEmpty(); }));
+    EXPECT_EQ(Fake->Writes(), QStringList({QStringLiteral("7|0|Ping|7|0|Pong|")}));
+}
+
+// Whatever ends the body, also a throw that is no exception class of ours or the library's, from
+// the client factory or from the connected loop: one error names it, one disconnection follows.
+TEST_F(ClientThreadTest, AnyThrowEndsWithOneErrorAndOneDisconnection) {
+    struct Throwing : SharedFake {
+        using SharedFake::SharedFake;
+        bool WaitForData(int) override { throw 42; }
+    };
+    const struct {
+        const char* name;
+        bool fromFactory;
+    } cases[] = {{"factory", true}, {"loop", false}};
+    for (const auto& c : cases) {
+        Events.clear();
+        Thread = new TClientThread([f = Fake, fromFactory = c.fromFactory]() -> std::unique_ptr<ITcpClient> {
+            if (fromFactory) throw 42;
+            return std::make_unique<Throwing>(f);
+        });
+        Thread->OnConnected = [this](TClientThread*) { Events << QStringLiteral("connected"); };
+        Thread->OnError = [this](TClientThread*, const Exception& e) {
+            Events << QStringLiteral("error ") + e.ClassName() + QStringLiteral(": ") + e.Message();
+        };
+        Thread->OnDisconnected = [this](TClientThread*) {
+            Events << QStringLiteral("disconnected");
+            Thread = nullptr;
+        };
+        Thread->Start();
+        ASSERT_TRUE(WaitForEnd()) << c.name;
+        QCoreApplication::processEvents();
+        QStringList want = {QStringLiteral("error EIdSocketError: Unknown error"),
+                            QStringLiteral("disconnected")};
+        if (!c.fromFactory) want.prepend(QStringLiteral("connected"));
+        EXPECT_EQ(Events, want) << c.name;
+    }
 }
 
 TEST_F(ClientThreadTest, ReceivedTextReachesTheMainThreadInOrder) {

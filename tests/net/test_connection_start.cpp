@@ -1,6 +1,7 @@
 // Starting a connection from the main thread: the receive state of a replaced connection, and
 // which close gives up an attempt.
 #include "net/connection.h"
+#include "platform/mainthread.h"
 #include "tests/support/shared_fake.h"
 #include "tests/support/test_env.h"
 
@@ -58,6 +59,33 @@ TEST_F(ConnectionStart, CloseOnlyWhenOpenSparesAnAttempt) {
     EXPECT_EQ(Net::ClientThread, nullptr);
 }
 
+// A client factory that throws what is no exception class: one disconnection report, and the
+// thread is forgotten before it frees itself, so that a later command or close touches nothing.
+TEST_F(ConnectionStart, FactoryThatThrowsAnythingLeavesNoThreadBehind) {
+    int disconnections = 0;
+    Net::StartConnection({.OnDisconnected = [&](TClientThread*) { ++disconnections; }},
+                         []() -> std::unique_ptr<ITcpClient> { throw 42; });
+    ASSERT_TRUE(WaitFor([] { return Net::ClientThread == nullptr && TThread::LiveCount() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(disconnections, 1);
+    Net::SendCommand(QStringLiteral("Dropped|"));
+    Net::CloseConnection();
+}
+
+// At shut-down the disconnection report cannot run on the main thread: the thread forgets itself
+// as it ends all the same.
+TEST_F(ConnectionStart, ThreadEndedAtShutDownIsForgotten) {
+    bool connected = false;
+    Net::StartConnection({.OnConnected = [&](TClientThread*) { connected = true; }}, Factory());
+    ASSERT_TRUE(WaitFor([&] { return connected; }));
+    MainThread::BeginShutdown();
+    EXPECT_EQ(TThread::TerminateAll(20000), 0);
+    MainThread::Install();
+    EXPECT_EQ(Net::ClientThread, nullptr);
+    EXPECT_FALSE(Net::ConnectionOpen());
+    Net::SendCommand(QStringLiteral("Dropped|"));
+}
+
 // Events of a connection that was replaced never reach the form.
 TEST_F(ConnectionStart, ReplacedConnectionReportsNothing) {
     int oldEvents = 0;
@@ -65,6 +93,8 @@ TEST_F(ConnectionStart, ReplacedConnectionReportsNothing) {
     Net::StartConnection({.OnConnected = [&](TClientThread*) { ++oldEvents; },
                           .OnDisconnected = [&](TClientThread*) { ++oldEvents; }},
                          Factory());
+    // Its own script: closing the replaced connection aborts the client of the first one.
+    Fake = std::make_shared<FakeTcpClient>();
     Net::StartConnection({.OnConnected = [&](TClientThread*) { connected = true; }}, Factory());
     ASSERT_TRUE(WaitFor([&] { return connected; }));
     EXPECT_EQ(oldEvents, 0);

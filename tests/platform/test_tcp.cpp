@@ -11,7 +11,9 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <dlfcn.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <atomic>
 #include <memory>
 
@@ -57,6 +59,37 @@ struct AbortOnExit {
     QtTcpClient& client;
     ~AbortOnExit() { client.Abort(); }
 };
+
+// A machine too busy for the connecting thread, made exact: while a SlowClock lives, every look of
+// this thread at the monotonic clock finds stepMs more gone than really went. Every clock look of
+// the process passes through here; other threads and other times see the real clock.
+thread_local qint64 tSlowStepNs = 0;
+thread_local qint64 tSlowSkewNs = 0;
+
+class SlowClock {
+public:
+    explicit SlowClock(int stepMs) { tSlowStepNs = qint64(stepMs) * 1000000; }
+    ~SlowClock() { tSlowStepNs = 0; }
+    SlowClock(const SlowClock&) = delete;
+    SlowClock& operator=(const SlowClock&) = delete;
+};
+
+}  // namespace
+
+extern "C" int clock_gettime(clockid_t clock, timespec* ts) noexcept {
+    using Real = int (*)(clockid_t, timespec*);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "clock_gettime"));
+    const int r = real(clock, ts);
+    if (r == 0 && tSlowStepNs > 0 && clock != CLOCK_REALTIME) {
+        tSlowSkewNs += tSlowStepNs;
+        const qint64 ns = qint64(ts->tv_nsec) + tSlowSkewNs;
+        ts->tv_sec += time_t(ns / 1000000000);
+        ts->tv_nsec = long(ns % 1000000000);
+    }
+    return r;
+}
+
+namespace {
 
 // A server on a free loopback address; accepted sockets are served by the test's event loop.
 class TcpClientTest : public testing::Test {
@@ -110,17 +143,34 @@ TEST(Cp1251, KnownCharactersAndUnmappable) {
 TEST_F(TcpClientTest, RefusedPortGivesThePlatformMessage) {
     const RefusingPort refusing(kPort);
     ASSERT_TRUE(refusing.Taken());
-    // A machine too busy to see the refusal within the connect bound times out instead: that says
-    // nothing about the message, so such an attempt is made again.
-    QString raised, message;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        QtTcpClient client;
-        raised = RaisedClass([&] { client.Connect(refusing.Address(), kPort, TIpVersion::V4); }, &message);
-        EXPECT_FALSE(client.Connected());
-        if (message != QStringLiteral("Socket operation timed out")) break;
-    }
-    EXPECT_EQ(raised, QStringLiteral("EIdSocketError"));
+    QtTcpClient client;
+    QString message;
+    EXPECT_EQ(RaisedClass([&] { client.Connect(refusing.Address(), kPort, TIpVersion::V4); }, &message),
+              QStringLiteral("EIdSocketError"));
+    EXPECT_FALSE(client.Connected());
     EXPECT_EQ(message, QStringLiteral("Connection refused"));
+}
+
+// On a machine so busy that each step of the connect takes milliseconds, the connect still ends in
+// what the socket says, refused or made; it gives up only at its own bound.
+TEST_F(TcpClientTest, BusyMachineStillGetsTheConnectsOwnOutcome) {
+    ASSERT_TRUE(Listen());
+    const RefusingPort refusing(kPort);
+    ASSERT_TRUE(refusing.Taken());
+    const struct {
+        QString address;
+        QString message;  // empty: connected
+    } cases[] = {{refusing.Address(), QStringLiteral("Connection refused")}, {FAddress, QString()}};
+    for (const auto& c : cases) {
+        QtTcpClient client;
+        QString message;
+        {
+            const SlowClock slow(3);
+            RaisedClass([&] { client.Connect(c.address, kPort, TIpVersion::V4); }, &message);
+        }
+        EXPECT_EQ(message, c.message) << c.address.toStdString();
+        EXPECT_EQ(client.Connected(), c.message.isEmpty()) << c.address.toStdString();
+    }
 }
 
 TEST_F(TcpClientTest, NameOrAddressOfTheWrongFamilyIsAFailedAttempt) {

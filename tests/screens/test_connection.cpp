@@ -211,6 +211,33 @@ TEST_F(Connection, ClearTextPasswordMovesIntoTheStoreAndLoginStillWorks) {
     EXPECT_EQ(server.Received().value(1), QStringLiteral("31|0|Login||1.0.2|Игрок=1;|secret|"));
 }
 
+// A store that refuses the password (no Secret Service, a locked keyring, a time-out) leaves the
+// clear-text one in the file, the player's only copy: the next start moves it.
+TEST_F(Connection, ClearTextPasswordStaysUntilTheStoreTakesIt) {
+    const QByteArray settings = "[Login]\r\nLogin=player\r\nPassword=secret\r\n";
+    WriteSettings(settings);
+    Store().Refuse(true);
+    form->Edit1->SetText(QString());
+    form->Edit2->SetText(QString());
+    form->EnterToGame();
+    Store().Refuse(false);
+    EXPECT_EQ(ReadSettings(), QString::fromUtf8(settings));
+    EXPECT_EQ(Store().Read(QStringLiteral("saved-password")), std::nullopt);
+    EXPECT_EQ(Net::ClientThread, nullptr);
+    EXPECT_TRUE(form->Login->Visible());
+
+    // With the password read back the start connects: nobody listens there.
+    const RefusingPort refusing(26502);
+    ASSERT_TRUE(refusing.Taken());
+    PointClientAt(refusing.Address(), QStringLiteral("::ffff:") + refusing.Address());
+    form->Edit2->SetText(QString());
+    form->EnterToGame();
+    EXPECT_EQ(Store().Read(QStringLiteral("saved-password")),
+              std::optional<QString>(QStringLiteral("secret")));
+    EXPECT_EQ(ReadSettings(), QStringLiteral("[Login]\r\nLogin=player\r\n"));
+    EXPECT_EQ(form->Edit2->Text(), QStringLiteral("secret"));
+}
+
 TEST_F(Connection, SettingsWithoutMainSectionKeepTheSwitchAndAskForLogin) {
     WriteSettings("[Login]\nLogin=player\n");
     for (bool state : {true, false}) {

@@ -53,6 +53,19 @@ bool FakeTcpClient::WasDisconnected() const {
     return FDisconnected;
 }
 
+int FakeTcpClient::Wakes() const {
+    QMutexLocker l(&FLock);
+    return FWakes;
+}
+
+bool FakeTcpClient::WaitForWrites(qsizetype count, int timeoutMs) const {
+    QMutexLocker l(&FLock);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (FWrites.size() < count)
+        if (!FChanged.wait(&FLock, deadline)) return FWrites.size() >= count;
+    return true;
+}
+
 void FakeTcpClient::SetEndlessWaits() {
     QMutexLocker l(&FLock);
     FEndlessWaits = true;
@@ -123,6 +136,7 @@ void FakeTcpClient::Write(const QString& text) {
     if (!FConnected) throw EIdSocketError(QStringLiteral("Not Connected."));
     // What the wire would carry: unrepresentable characters become "?".
     FWrites.append(Cp1251::Decode(Cp1251::Encode(text)));
+    FChanged.wakeAll();
 }
 
 void FakeTcpClient::Disconnect() {
@@ -150,5 +164,6 @@ bool FakeTcpClient::Aborted() const {
 void FakeTcpClient::Wake() {
     QMutexLocker l(&FLock);
     FWoken = true;
+    ++FWakes;
     FChanged.wakeAll();
 }

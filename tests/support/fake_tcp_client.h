@@ -29,6 +29,9 @@ public:
     QString Written() const;     // everything written so far
     QStringList Writes() const;  // one entry per Write call
     bool WasDisconnected() const;
+    int Wakes() const;  // Wake calls so far
+    // Blocks (serving no events) until count writes were made or the bound ran out.
+    bool WaitForWrites(qsizetype count, int timeoutMs) const;
     // Waits for data ignore their time-out: only input, an end, Wake or Abort ends them, so that
     // a test sees the loop move only because of the event it gave.
     void SetEndlessWaits();
@@ -58,7 +61,7 @@ private:
     void ThrowPendingEnd();  // with FLock held: raises the queued close or error at the head
 
     mutable QMutex FLock;
-    QWaitCondition FChanged;
+    mutable QWaitCondition FChanged;
     std::deque<Outcome> FOutcomes;
     std::deque<Event> FEvents;
     QList<Attempt> FAttempts;
@@ -67,5 +70,6 @@ private:
     bool FDisconnected = false;
     bool FAborted = false;
     bool FWoken = false;
+    int FWakes = 0;
     bool FEndlessWaits = false;
 };

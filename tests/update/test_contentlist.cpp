@@ -6,8 +6,11 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -52,7 +55,7 @@ TEST(ContentLine, CutsAtTheFirstTwoColons) {
 }
 
 // Refused: names that leave the folder or name no file there, names longer than a file name may
-// be, and the client's own files (its settings, the temporary files of its atomic writes).
+// be, and the client's own settings.
 TEST(ContentLine, RefusesNamesThatAreNoContentFile) {
     const QString longest(int(kMaxContentNameBytes), u'a');
     const QString cyrillic127(127, QChar(0x0416));  // two bytes each in UTF-8: 254
@@ -82,8 +85,6 @@ TEST(ContentLine, RefusesNamesThatAreNoContentFile) {
         {QStringLiteral("Settings.ini"), true},
         {QStringLiteral("settings.ini"), true},
         {QStringLiteral("SETTINGS.INI"), true},
-        {QStringLiteral("Settings.ini.aB3xY9"), true},
-        {QStringLiteral("0.jpg.Qw12Er"), true},
         {QStringLiteral("a.jpg"), false},
         {QStringLiteral(".hidden"), false},
         {QStringLiteral("Сундук 1.jpg"), false},
@@ -93,6 +94,8 @@ TEST(ContentLine, RefusesNamesThatAreNoContentFile) {
         {cyrillic127, false},
         {QStringLiteral("Settings.ini.bak"), false},
         {QStringLiteral("MySettings.ini"), false},
+        {QStringLiteral("Hero.bitmap"), false},
+        {QStringLiteral("Settings.ini.aBcDeF"), false},  // a temporary file only while one is written
         {QStringLiteral("0.jpg.Qw12E"), false},
         {QStringLiteral("0.jpg.Qw-2Er"), false},
         {QStringLiteral(".Qw12Er"), false},
@@ -102,6 +105,60 @@ TEST(ContentLine, RefusesNamesThatAreNoContentFile) {
         const std::string shown =
             c.Name.left(40).toUtf8().toStdString() + " (" + std::to_string(c.Name.size()) + ")";
         EXPECT_EQ(IsRefusedContentName(c.Name), c.Refused) << shown;
+    }
+}
+
+// The temporary files the client writes beside Settings.ini and the listed files, and nothing
+// else: a real name that merely looks like one (a six-letter extension, digits) is fetched.
+TEST(ContentLine, OwnTemporaryNamesAreThoseOfTheFilesItWrites) {
+    const TOwnTemporaryNames temporary({QStringLiteral("0.jpg"), QStringLiteral("Hero"),
+                                        QStringLiteral("aXXXXXXb.jpg"), QStringLiteral("XXXXXXX")});
+    const struct {
+        const char* Name;
+        bool Temporary;
+    } cases[] = {
+        {"Settings.ini.aBcDeF", true},
+        {"settings.INI.abcdef", true},
+        {"0.jpg.QwErTy", true},
+        {"Hero.bitmap", true},   // Hero's temporary name is Hero and six letters
+        {"aQwErTyb.jpg", true},  // a run of six "X" takes the letters in place
+        {"QwErTyU", true},
+        {"Settings.ini.aB3xY9", false},  // letters only
+        {"Settings.ini.aBcDe", false},
+        {"Settings.ini.aBcDeFg", false},
+        {"Settings.ini", false},
+        {"0.jpg", false},
+        {"0.jpg.Qw12Er", false},
+        {"0.jpg.QwErT", false},
+        {"0.jpg.Qw-rTy", false},
+        {"1.jpg.QwErTy", false},  // 1.jpg is not written
+        {"Hero.jpg", false},
+        {"Villain.bitmap", false},
+        {"aXXXXXXb.jpg.QwErTy", false},
+        {"aQwErTyb.png", false},
+        {"aQwE1Tyb.jpg", false},
+        {"XXXXXXX", false},
+        {"QwErTy", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(temporary.Contains(QString::fromUtf8(c.Name)), c.Temporary) << c.Name;
+}
+
+// The names the runtime really gives to a temporary file made from a file's name, the way an
+// atomic write names its own beside the file it replaces.
+TEST(ContentLine, TemporaryNamesOfTheRuntimeAreKnown) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList files = {QStringLiteral("Settings.ini"), QStringLiteral("0.jpg"),
+                               QStringLiteral("aXXXXXXb.jpg")};
+    const TOwnTemporaryNames temporary(files);
+    for (const QString& file : files) {
+        QTemporaryFile made(dir.filePath(file));
+        ASSERT_TRUE(made.open()) << file.toStdString();
+        const QString name = QFileInfo(made.fileName()).fileName();
+        EXPECT_TRUE(temporary.Contains(name)) << name.toStdString();
+        EXPECT_TRUE(IsTemporaryNameOf(name, file)) << name.toStdString();
     }
 }
 
