@@ -156,12 +156,16 @@ void TClientThread::End() {
             FClient->ClearInput();
         }
     } catch (...) {
+        // A socket that fails to close is closed all the same: the connection is over either way,
+        // and its error was reported already or is of no use to the player.
     }
     try {
         Synchronize([this] {
             if (OnDisconnected) OnDisconnected(this);
         });
     } catch (...) {
+        // What the handler raises is reported on the main thread; whatever else fails here must
+        // not keep the thread from letting go of its client and ending.
     }
     {
         QMutexLocker l(&FClientLock);
