@@ -142,31 +142,22 @@ void TCheckUpdate::Check() {
         FState->SetError(UpdateErrorText(e));
     }
 
-    QStringList toLoad;
-    double total = 0;
+    TDownloadPlan plan;
     if (FState->Error().isEmpty() && !remote.isEmpty()) {
         try {
-            QStringList names;
-            for (const QString& line : remote) names << CutContentLine(line).Name;
-            const TOwnTemporaryNames temporary(names);
-            for (const QString& line : remote) {
-                if (Terminated()) return;
-                const TContentLine c = CutContentLine(line);
-                const double size = ContentSize(c.Size);
-                if (IsRefusedContentName(c.Name) || temporary.Contains(c.Name)) continue;
-                const QString path = Documents::PathOf(c.Name);
-                // A missing file is fetched without hashing anything.
-                if (!QFileInfo::exists(path) || FileMD5(path) != c.Digest) {
-                    toLoad << line;
-                    total += size;
-                }
-            }
+            plan = PlanDownloads(remote, [this](const QString& name) -> std::optional<QString> {
+                // A stopped check compares no further; the stop is reported as the check's end.
+                if (Terminated()) throw EAbort(QStringLiteral("The content check was stopped"));
+                const QString path = Documents::PathOf(name);
+                if (!QFileInfo::exists(path)) return std::nullopt;
+                return FileMD5(path);
+            });
         } catch (const Exception& e) {
             FState->SetError(UpdateErrorText(e));
         }
     }
 
-    if (FState->Error().isEmpty() && !toLoad.isEmpty()) Download(toLoad, total);
+    if (FState->Error().isEmpty() && !plan.Lines.isEmpty()) Download(plan.Lines, plan.Megabytes);
 }
 
 void TCheckUpdate::Download(const QStringList& toLoad, double total) {

@@ -133,3 +133,21 @@ QStringList ContentLines(const QByteArray& body) {
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
+
+TDownloadPlan PlanDownloads(const QStringList& remote, const TLocalDigest& localDigest) {
+    QStringList names;
+    for (const QString& line : remote) names << CutContentLine(line).Name;
+    const TOwnTemporaryNames temporary(names);
+    TDownloadPlan plan;
+    for (const QString& line : remote) {
+        const TContentLine c = CutContentLine(line);
+        const double size = ContentSize(c.Size);
+        if (IsRefusedContentName(c.Name) || temporary.Contains(c.Name)) continue;
+        const std::optional<QString> local = localDigest(c.Name);
+        if (!local || *local != c.Digest) {
+            plan.Lines << line;
+            plan.Megabytes += size;
+        }
+    }
+    return plan;
+}

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 struct TContentLine {
     QString Name;
     QString Digest;
@@ -47,3 +50,17 @@ double ContentSize(const QString& text);
 QString ProgressText(double updated, double total);
 // The list's lines: CR LF or LF, no empty last line for a final break.
 QStringList ContentLines(const QByteArray& body);
+
+// What a check downloads: the listed lines whose file is missing here or differs, in the list's
+// order, and their listed megabytes in all.
+struct TDownloadPlan {
+    QStringList Lines;
+    double Megabytes = 0;
+    bool operator==(const TDownloadPlan&) const = default;
+};
+// The MD5 of the local file of a listed name, or nothing when there is no such file.
+using TLocalDigest = std::function<std::optional<QString>(const QString& name)>;
+// Compares the list with the local files: refused names and the client's own temporary names are
+// skipped, a missing file is fetched without hashing anything. Raises EConvertError at the first
+// line whose size is no number, and whatever localDigest raises.
+TDownloadPlan PlanDownloads(const QStringList& remote, const TLocalDigest& localDigest);

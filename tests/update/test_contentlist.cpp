@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -261,4 +262,60 @@ TEST(ContentLines, CrLfLfAndTheFinalBreak) {
         SCOPED_TRACE(c.Body.toStdString());
         EXPECT_EQ(ContentLines(c.Body), c.Lines);
     }
+}
+
+// The list against the local files, as a table: which lines a check fetches and their megabytes.
+TEST(DownloadPlan, FetchesTheMissingAndChangedFilesOfTheList) {
+    LocaleScope scope(QLocale::English, QLocale::UnitedStates);
+    // The local folder: a.jpg as listed, b.jpg changed, no c.jpg.
+    const QMap<QString, QString> local = {{"a.jpg", "AAAA"}, {"b.jpg", "OLD"}, {"Settings.ini", "S"}};
+    QStringList asked;
+    const TLocalDigest digest = [&](const QString& name) -> std::optional<QString> {
+        asked << name;
+        if (!local.contains(name)) return std::nullopt;
+        return local.value(name);
+    };
+    struct Case {
+        const char* name;
+        QStringList remote;
+        TDownloadPlan plan;
+        QStringList asked;  // the names whose local file was looked at
+    };
+    const Case cases[] = {
+        {"an empty list fetches nothing", {}, {}, {}},
+        {"a file as listed stays", {"a.jpg:AAAA:1,5"}, {}, {"a.jpg"}},
+        {"a changed and a missing file are fetched in the list's order",
+         {"c.jpg:CCCC:0,5", "a.jpg:AAAA:1,0", "b.jpg:BBBB:2,0"},
+         {{"c.jpg:CCCC:0,5", "b.jpg:BBBB:2,0"}, 2.5},
+         {"c.jpg", "a.jpg", "b.jpg"}},
+        {"the client's own file and unsafe names are never looked at",
+         {"Settings.ini:X:1", "../x.jpg:X:1", "a/b.jpg:X:1", "c.jpg:C:1"},
+         {{"c.jpg:C:1"}, 1},
+         {"c.jpg"}},
+        {"the temporary name of a listed file is skipped",
+         {"c.jpg:C:1", "c.jpg.aBcDeF:T:1"},
+         {{"c.jpg:C:1"}, 1},
+         {"c.jpg"}},
+        {"a digest differing only in letter case is a change",
+         {"a.jpg:aaaa:1"},
+         {{"a.jpg:aaaa:1"}, 1},
+         {"a.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        EXPECT_EQ(PlanDownloads(c.remote, digest), c.plan);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+TEST(DownloadPlan, ABadSizeEndsThePlanAtItsLine) {
+    LocaleScope scope(QLocale::English, QLocale::UnitedStates);
+    QStringList asked;
+    const TLocalDigest digest = [&](const QString& name) -> std::optional<QString> {
+        asked << name;
+        return std::nullopt;
+    };
+    EXPECT_THROW(PlanDownloads({"a.jpg:A:1", "b.jpg:B:many", "c.jpg:C:1"}, digest), EConvertError);
+    EXPECT_EQ(asked, QStringList{"a.jpg"});
 }
