@@ -35,7 +35,9 @@ void EmptyCell(const TTradeCell& cell, bool own) {
     if (const QImage& shown = picture->Bitmap().Image();
         shown.isNull() || shown.cacheKey() != EmptyPictureKey()) {
         LoadDocumentPicture(picture, ItemPictureFile(0));
-        EmptyPictureKey() = picture->Bitmap().Image().cacheKey();
+        // A failed load (reported) leaves the cell empty and must not make the others load again.
+        if (const QImage& loaded = picture->Bitmap().Image(); !loaded.isNull())
+            EmptyPictureKey() = loaded.cacheKey();
     }
     picture->SetHint(QString());
     (Form1->*cell.Label)->SetText(own ? QStringLiteral("+") : QString());
