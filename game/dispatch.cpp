@@ -8,16 +8,22 @@
 
 namespace {
 
-using THandler = void (*)(const QString&);
+using THandler = void (*)(TForm1&, const QString&);
 struct TRoute {
     const char16_t* Keyword;
     THandler Handler;
 };
 
+// The auction's handlers still reach the form themselves.
+template <void (*Handler)(const QString&)>
+void WithoutForm(TForm1&, const QString& payload) {
+    Handler(payload);
+}
+
 // Compared in this order, whole keywords only.
 const TRoute kRoutes[] = {
     {u"EXCHANGEITEMS", HandleExchangeItems},
-    {u"ALLITEMNAMES", HandleAllItemNames},
+    {u"ALLITEMNAMES", WithoutForm<HandleAllItemNames>},
     {u"PLAYERONLOCATION", HandlePlayerOnLocation},
     {u"PLAYERSINGROUP", HandlePlayersInGroup},
     {u"INVITETOGROUP", HandleInviteToGroup},
@@ -69,10 +75,10 @@ const TRoute kRoutes[] = {
     {u"UPDATEHINT", HandleUpdateHint},
     {u"SELLNPC", HandleSellNpc},
     {u"UPDATESLOT", HandleUpdateSlot},
-    {u"AUCTIONBUYITEM", HandleAuctionBuyItem},
-    {u"MYAUCTIONBUYITEM", HandleAuctionBuyItem},
-    {u"AUCTIONITEM", HandleAuctionItem},
-    {u"MYAUCTIONITEM", HandleAuctionItem},
+    {u"AUCTIONBUYITEM", WithoutForm<HandleAuctionBuyItem>},
+    {u"MYAUCTIONBUYITEM", WithoutForm<HandleAuctionBuyItem>},
+    {u"AUCTIONITEM", WithoutForm<HandleAuctionItem>},
+    {u"MYAUCTIONITEM", WithoutForm<HandleAuctionItem>},
     {u"GIVEDROP", HandleGiveDrop},
     {u"TRADESTART", HandleTradeStart},
     {u"REMOVEFROMTRADE", HandleRemoveFromTrade},
@@ -101,10 +107,9 @@ QString UpperAscii(QStringView text) {
 }
 
 // A line from one of the chat channels: tag, the counter of its hidden page, its memo.
-bool RouteChatLine(const QString& payload) {
+bool RouteChatLine(TForm1& f, const QString& payload) {
     if (payload.size() < 2 || payload[0] != u'#') return false;
     const QString text = payload.mid(2);
-    TForm1& f = *Form1;
     switch (payload[1].unicode()) {
         case u'M':
             if (!f.GlobalChat->Visible()) ++UnreadGlobal;
@@ -137,13 +142,13 @@ bool RouteChatLine(const QString& payload) {
 }  // namespace
 
 void TForm1::HandleServerMessage(const QString& payload) {
-    if (RouteChatLine(payload)) return;
+    if (RouteChatLine(*this, payload)) return;
     const qsizetype bar = payload.indexOf(u'|');
     if (bar <= 0) return;  // no bar, or an empty keyword
     const QString keyword = UpperAscii(QStringView(payload).left(bar));
     for (const TRoute& route : kRoutes) {
         if (keyword == QStringView(route.Keyword)) {
-            route.Handler(payload);
+            route.Handler(*this, payload);
             return;
         }
     }

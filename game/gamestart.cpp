@@ -156,8 +156,7 @@ void ApplyStylesRecursive(TFmxObject* object) {
         if (dynamic_cast<TControl*>(object->Children(i))) ApplyStylesRecursive(object->Children(i));
 }
 
-void HandleGameStart(const QString& payload) {
-    TForm1& f = *Form1;
+void HandleGameStart(TForm1& f, const QString& payload) {
     const TPictureReportOnce reportOnce;
     f.Button106->SetVisible(false);
     if (!f.LoadScreen->Visible()) f.LoadScreen->SetVisible(true);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 #include <iterator>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -173,6 +174,21 @@ TEST_F(Keywords, MatchWhateverTheLetterCase) {
     }
     form->HandleServerMessage(QStringLiteral("news|Привет|"));
     EXPECT_EQ(Lines(form->SystemChatMemo), QStringList{QStringLiteral("Привет")});
+}
+
+TEST_F(Keywords, ReachOnlyTheFormTheyArriveOn) {
+    // Not the first form, which the rest of the program reaches as Form1.
+    const auto made = std::make_unique<TForm1>(nullptr);
+    ASSERT_NE(Form1, made.get());
+    form->Text21->SetText(QString());
+    made->HandleServerMessage(QStringLiteral("SYSTEMMESSAGE|Рестарт|"));
+    made->HandleServerMessage(QStringLiteral("#MВася: привет"));
+    made->HandleServerMessage(QStringLiteral("QUESTDESCRIPTION|Убить волков|"));
+    EXPECT_EQ(Lines(made->SystemChatMemo), QStringList{QStringLiteral("Рестарт")});
+    EXPECT_EQ(Lines(made->GlobalChatMemo), QStringList{QStringLiteral("Вася: привет")});
+    EXPECT_EQ(made->Text21->Text(), u"Убить волков");
+    for (TMemo* m : {form->SystemChatMemo, form->GlobalChatMemo}) EXPECT_TRUE(Lines(m).isEmpty());
+    EXPECT_TRUE(form->Text21->Text().isEmpty());
 }
 
 TEST_F(Keywords, OnlyWholeKnownKeywordsDoAnything) {
