@@ -12,6 +12,7 @@
 #include "game/state.h"
 #include "game/timetext.h"
 #include "platform/documents.h"
+#include "platform/exceptions.h"
 #include "ui/image.h"
 #include "ui/memo.h"
 #include "ui/text.h"
@@ -147,7 +148,9 @@ void ApplyEffect(TForm1& f, const QString& text, bool withSound) {
             SetEffectTimer(row ? row->Id : 0, static_cast<int32_t>(fields.Int64Def(0)));
             RefreshEffectSlots();
         }
-    } catch (...) {
+    } catch (const EArgumentOutOfRangeException&) {
+        throw;  // an index outside its array is a fault, not a file that failed
+    } catch (const Exception&) {
         // A failing sound or icon picture ends this effect's steps; nothing is reported.
     }
     if (ban) Hero.BanChat = banSeconds;
