@@ -92,6 +92,12 @@ void StopTargetSlide(TForm1& f) {
 
 }  // namespace
 
+// A pop-up that has faded out is hidden until it is used again.
+void TForm1::AnimationOnFinish(TObject* Sender) {
+    if (auto* animation = dynamic_cast<TFloatAnimation*>(Sender))
+        if (auto* image = animation->Target()) image->SetVisible(false);
+}
+
 void ClearTarget(TForm1& f) {
     ShowTargetName(f, QString());
     StopTargetSlide(f);

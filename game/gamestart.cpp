@@ -27,6 +27,7 @@
 #include "ui/multiview.h"
 #include "ui/shapes.h"
 #include "ui/splitter.h"
+#include "ui/stylelookup.h"
 #include "ui/switch.h"
 #include "ui/text.h"
 
@@ -146,15 +147,6 @@ void LoadItemPictures() {
 }
 
 }  // namespace
-
-void ApplyStylesRecursive(TFmxObject* object) {
-    // Only styled controls do anything on ApplyStyleLookup; the others keep the empty default.
-    if (auto* control = dynamic_cast<TControl*>(object)) control->ApplyStyleLookup();
-    // The count is taken once; a child list that shrinks on the way ends the walk early.
-    const int count = object->ChildrenCount();
-    for (int i = 0; i < count && i < object->ChildrenCount(); ++i)
-        if (dynamic_cast<TControl*>(object->Children(i))) ApplyStylesRecursive(object->Children(i));
-}
 
 void HandleGameStart(TForm1& f, const QString& payload) {
     const TPictureReportOnce reportOnce;

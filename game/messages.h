@@ -30,9 +30,6 @@ void HandleSilver(TForm1& f, const QString& payload);
 void HandleShop(TForm1& f, const QString& payload);
 void HandleDonate(TForm1& f, const QString& payload);
 void HandleEnableShop(TForm1& f, const QString& payload);
-class TFmxObject;
-// Applies the style lookup again to every styled control from object down, in child order.
-void ApplyStylesRecursive(TFmxObject* object);
 
 // World and combat.
 void HandlePlayerOnLocation(TForm1& f, const QString& payload);

@@ -68,8 +68,3 @@ void HandleDead(TForm1& f, const QString& payload) {
         }
     }
 }
-
-void TForm1::AnimationOnFinish(TObject* Sender) {
-    if (auto* animation = dynamic_cast<TFloatAnimation*>(Sender))
-        if (auto* image = animation->Target()) image->SetVisible(false);
-}
