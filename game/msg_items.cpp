@@ -68,15 +68,21 @@ std::optional<TSlotValues> DecodeReceived(const QString& payload, bool named) {
 
 }  // namespace
 
+TItemValues ReadItemFields(TFieldReader& fields, bool named) {
+    TItemValues v;
+    v.Item = fields.Int();
+    if (named) v.Name = fields.Text();
+    v.Enchant = fields.Int();
+    v.Count = fields.Int();
+    v.Hint = fields.Text();
+    return v;
+}
+
 TSlotValues DecodeUpdateSlot(const QString& payload) {
     TFieldReader fields(payload);
     TSlotValues v;
     v.Slot = fields.Int();
-    v.Item = fields.Int();
-    v.Name = fields.Text();
-    v.Enchant = fields.Int();
-    v.Count = fields.Int();
-    v.Hint = fields.Text();
+    static_cast<TItemValues&>(v) = ReadItemFields(fields, true);
     return v;
 }
 
@@ -95,11 +101,7 @@ void HandleExchangeItems(TForm1&, const QString& payload) {
     if (!IsSlot(a) || !IsSlot(b)) return;
     TSlot& sa = Hero.Slot[a];
     TSlot& sb = Hero.Slot[b];
-    std::swap(sa.Item, sb.Item);
-    std::swap(sa.Count, sb.Count);
-    std::swap(sa.Enchant, sb.Enchant);
-    std::swap(sa.Name, sb.Name);
-    std::swap(sa.Hint, sb.Hint);
+    std::swap(static_cast<TItemValues&>(sa), static_cast<TItemValues&>(sb));
     RefreshSlot(b);
     RefreshSlot(a);
     LoadSlotPicture(b);
@@ -153,12 +155,7 @@ void HandleUpdateSlot(TForm1&, const QString& payload) {
         return;
     }
     PlayGameSound(QStringLiteral("wear_item"));
-    TSlot& s = Hero.Slot[v.Slot];
-    s.Name = v.Name;
-    s.Item = v.Item;
-    s.Enchant = v.Enchant;
-    s.Count = v.Count;
-    s.Hint = v.Hint;
+    static_cast<TItemValues&>(Hero.Slot[v.Slot]) = v;
     ShowSlot(v.Slot);
 }
 

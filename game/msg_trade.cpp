@@ -82,9 +82,9 @@ void HandleAddToTrade(TForm1& f, const QString& payload) {
     const TTradeCell& cell = Side(IsOwnNick(item.Nick))[item.Cell - 1];
     TImage* picture = f.*cell.Picture;
     // An empty item (0 or -1) shows the empty picture, as in a slot.
-    LoadDocumentPicture(picture, ItemPictureFile(item.Id));
+    LoadDocumentPicture(picture, ItemPictureFile(item.Item));
     picture->SetHint(item.Hint);
-    (f.*cell.Label)->SetText(TradeCellLabel(item.Count, item.Enchant));
+    (f.*cell.Label)->SetText(TradeCellLabel(int32_t(item.Count), item.Enchant));
 }
 
 void HandleRemoveFromTrade(TForm1& f, const QString& payload) {
