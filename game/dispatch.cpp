@@ -1,4 +1,6 @@
 // Routing of every server payload: chat lines by their tag, everything else by its keyword.
+#include "game/dispatch.h"
+
 #include "form/form1.h"
 #include "game/chat.h"
 #include "game/messages.h"
@@ -8,20 +10,15 @@
 
 namespace {
 
-using THandler = void (*)(TForm1&, const QString&);
-struct TRoute {
-    const char16_t* Keyword;
-    THandler Handler;
-};
-
 // The auction's handlers still reach the form themselves.
 template <void (*Handler)(const QString&)>
 void WithoutForm(TForm1&, const QString& payload) {
     Handler(payload);
 }
 
-// Compared in this order, whole keywords only.
-const TRoute kRoutes[] = {
+// A payload's keyword matches one entry whole, its ASCII letters in any case: the order does not
+// count.
+const TServerRoute kRoutes[] = {
     {u"EXCHANGEITEMS", HandleExchangeItems},
     {u"ALLITEMNAMES", WithoutForm<HandleAllItemNames>},
     {u"PLAYERONLOCATION", HandlePlayerOnLocation},
@@ -141,12 +138,16 @@ bool RouteChatLine(TForm1& f, const QString& payload) {
 
 }  // namespace
 
+std::span<const TServerRoute> ServerRoutes() {
+    return kRoutes;
+}
+
 void TForm1::HandleServerMessage(const QString& payload) {
     if (RouteChatLine(*this, payload)) return;
     const qsizetype bar = payload.indexOf(u'|');
     if (bar <= 0) return;  // no bar, or an empty keyword
     const QString keyword = UpperAscii(QStringView(payload).left(bar));
-    for (const TRoute& route : kRoutes) {
+    for (const TServerRoute& route : kRoutes) {
         if (keyword == QStringView(route.Keyword)) {
             route.Handler(*this, payload);
             return;

@@ -1,4 +1,5 @@
 // The dispatcher: chat tags, keywords, and the account, group and quest messages.
+#include "game/dispatch.h"
 #include "game/fields.h"
 #include "game/notice.h"
 #include "media/audiomanager.h"
@@ -174,6 +175,14 @@ TEST_F(Keywords, MatchWhateverTheLetterCase) {
     }
     form->HandleServerMessage(QStringLiteral("news|Привет|"));
     EXPECT_EQ(Lines(form->SystemChatMemo), QStringList{QStringLiteral("Привет")});
+}
+
+// Whole keywords match, so no keyword may stand twice or hide another's letter case.
+TEST(Routes, EachKeywordStandsOnceInUpperCase) {
+    QStringList keywords;
+    for (const TServerRoute& route : ServerRoutes()) keywords << QString::fromUtf16(route.Keyword);
+    EXPECT_EQ(keywords.join(u'|'), keywords.join(u'|').toUpper());
+    EXPECT_EQ(keywords.removeDuplicates(), 0);
 }
 
 TEST_F(Keywords, ReachOnlyTheFormTheyArriveOn) {
