@@ -25,6 +25,7 @@
 #include "ui/image.h"
 #include "ui/multiview.h"
 #include "ui/shapes.h"
+#include "ui/stylelookup.h"
 #include "ui/timer.h"
 
 #include <benchmark/benchmark.h>

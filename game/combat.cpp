@@ -21,8 +21,8 @@
 
 namespace {
 
-bool NoAnimation() {
-    return Form1->Switch4->IsChecked();
+bool NoAnimation(const TForm1& f) {
+    return f.Switch4->IsChecked();
 }
 
 // The generator the start-up tick seeds once.
@@ -50,12 +50,11 @@ void PlayHitSound(const THitKind& kind) {
 
 }  // namespace
 
-void ShowPopup(const TImage* picture) {
+void ShowPopup(const TForm1& f, const TImage* picture) {
     if (!picture) return;
     auto free = std::find_if(HitPopups.begin(), HitPopups.end(),
                              [](const TAnimation& p) { return p.Image && p.Image->Opacity() <= 0; });
     if (free == HitPopups.end()) return;
-    const TForm1& f = *Form1;
     TImage& image = *free->Image;
     image.Bitmap().Assign(picture->Bitmap());
     image.SetVisible(true);
@@ -75,29 +74,33 @@ void ShowPopup(const TImage* picture) {
 
 namespace {
 
-void Strike(const THitKind& kind) {
-    TForm1& f = *Form1;
+void Strike(TForm1& f, const THitKind& kind) {
     if (!f.Text20->Text().isEmpty()) f.MonsterPanel->SetVisible(true);
     PlayHitSound(kind);
-    if (!NoAnimation()) ShowPopup((Game.*kind.Template).Image);
+    if (!NoAnimation(f)) ShowPopup(f, (Game.*kind.Template).Image);
 }
 
-void ShowTargetName(const QString& name) {
-    Form1->Text20->SetText(name);
-    Form1->GlowEffect3->UpdateParentEffects();
+void ShowTargetName(TForm1& f, const QString& name) {
+    f.Text20->SetText(name);
+    f.GlowEffect3->UpdateParentEffects();
 }
 
 // A slide still running would carry the bar back to the value it was started for.
-void StopTargetSlide() {
-    if (Form1->FloatAnimation2->Running()) Form1->FloatAnimation2->StopAtCurrent();
+void StopTargetSlide(TForm1& f) {
+    if (f.FloatAnimation2->Running()) f.FloatAnimation2->StopAtCurrent();
 }
 
 }  // namespace
 
-void ClearTarget() {
-    TForm1& f = *Form1;
-    ShowTargetName(QString());
-    StopTargetSlide();
+// A pop-up that has faded out is hidden until it is used again.
+void TForm1::AnimationOnFinish(TObject* Sender) {
+    if (auto* animation = dynamic_cast<TFloatAnimation*>(Sender))
+        if (auto* image = animation->Target()) image->SetVisible(false);
+}
+
+void ClearTarget(TForm1& f) {
+    ShowTargetName(f, QString());
+    StopTargetSlide(f);
     f.ProgressBar1->SetValue(0);
     f.MonsterPanel->SetVisible(false);
 }
@@ -108,22 +111,21 @@ QString MobNameOf(const QString& text) {
     return mob.left(std::max<qsizetype>(0, bracket - 2));
 }
 
-void HandleMobHpMax(const QString& payload) {
+void HandleMobHpMax(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
-    ShowTargetName(fields.Text());
+    ShowTargetName(f, fields.Text());
     const int32_t max = fields.Int();
-    StopTargetSlide();
-    Form1->ProgressBar1->SetMax(float(max));
-    Form1->ProgressBar1->SetValue(float(fields.Int()));
+    StopTargetSlide(f);
+    f.ProgressBar1->SetMax(float(max));
+    f.ProgressBar1->SetValue(float(fields.Int()));
 }
 
-void HandleMobHp(const QString& payload) {
-    TForm1& f = *Form1;
+void HandleMobHp(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
-    if (const QString name = fields.Text(); name != f.Text20->Text()) ShowTargetName(name);
+    if (const QString name = fields.Text(); name != f.Text20->Text()) ShowTargetName(f, name);
     const int32_t value = fields.Int();
-    if (NoAnimation()) {
-        StopTargetSlide();
+    if (NoAnimation(f)) {
+        StopTargetSlide(f);
         f.ProgressBar1->SetValue(float(value));
         return;
     }
@@ -132,45 +134,45 @@ void HandleMobHp(const QString& payload) {
     f.FloatAnimation2->Start();
 }
 
-void HandleHitAnimate(const QString&) {
-    Strike(kHit);
+void HandleHitAnimate(TForm1& f, const QString&) {
+    Strike(f, kHit);
 }
-void HandleMissAnimate(const QString&) {
-    Strike(kMiss);
+void HandleMissAnimate(TForm1& f, const QString&) {
+    Strike(f, kMiss);
 }
-void HandleCritAnimate(const QString&) {
-    Strike(kCrit);
+void HandleCritAnimate(TForm1& f, const QString&) {
+    Strike(f, kCrit);
 }
-void HandleBiffAnimate(const QString&) {
-    Strike(kBiff);
+void HandleBiffAnimate(TForm1& f, const QString&) {
+    Strike(f, kBiff);
 }
 
-void HandleHitSound(const QString&) {
+void HandleHitSound(TForm1&, const QString&) {
     PlayHitSound(kHit);
 }
-void HandleCritSound(const QString&) {
+void HandleCritSound(TForm1&, const QString&) {
     PlayHitSound(kCrit);
 }
-void HandleBiffSound(const QString&) {
+void HandleBiffSound(TForm1&, const QString&) {
     PlayHitSound(kBiff);
 }
-void HandleMissSound(const QString&) {
+void HandleMissSound(TForm1&, const QString&) {
     PlayHitSound(kMiss);
 }
 
-void HandleCritical(const QString& payload) {
-    if (NoAnimation()) return;
-    AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Нанесен сверх урон ") +
-                                           TFieldReader(payload).Text() + QStringLiteral(" HP. *"));
+void HandleCritical(TForm1& f, const QString& payload) {
+    if (NoAnimation(f)) return;
+    AddChatLine(f.SystemChatMemo, QStringLiteral("* Нанесен сверх урон ") + TFieldReader(payload).Text() +
+                                      QStringLiteral(" HP. *"));
 }
 
-void HandleKillMob(const QString& payload) {
+void HandleKillMob(TForm1& f, const QString& payload) {
     const QString text = TFieldReader(payload).Text();
-    AddChatLine(Form1->SystemChatMemo, text);
+    AddChatLine(f.SystemChatMemo, text);
     for (const QString& sound : MobDeathSoundsOf(MobNameOf(text))) PlayGameSound(sound);
 }
 
-void HandleGiveExpGold(const QString& payload) {
+void HandleGiveExpGold(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
     Hero.Lvl = fields.Int();
     Hero.Exp = fields.Int64();
@@ -178,8 +180,8 @@ void HandleGiveExpGold(const QString& payload) {
     // Wraps like the server's 64-bit counter instead of overflowing.
     const auto gain = int64_t(uint64_t(silver) - uint64_t(Hero.Silver));
     if (gain > 0)
-        AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Получен предмет Серебро ") +
-                                               QString::number(gain) + QStringLiteral("шт. *"));
+        AddChatLine(f.SystemChatMemo, QStringLiteral("* Получен предмет Серебро ") + QString::number(gain) +
+                                          QStringLiteral("шт. *"));
     Hero.Silver = silver;
     Hero.ExpNeed = fields.Int64();
     PlayGameSound(QStringLiteral("Drop_Silver"));

@@ -1,4 +1,6 @@
 // Routing of every server payload: chat lines by their tag, everything else by its keyword.
+#include "game/dispatch.h"
+
 #include "form/form1.h"
 #include "game/chat.h"
 #include "game/messages.h"
@@ -8,16 +10,17 @@
 
 namespace {
 
-using THandler = void (*)(const QString&);
-struct TRoute {
-    const char16_t* Keyword;
-    THandler Handler;
-};
+// The auction's handlers still reach the form themselves.
+template <void (*Handler)(const QString&)>
+void WithoutForm(TForm1&, const QString& payload) {
+    Handler(payload);
+}
 
-// Compared in this order, whole keywords only.
-const TRoute kRoutes[] = {
+// A payload's keyword matches one entry whole, its ASCII letters in any case: the order does not
+// count.
+const TServerRoute kRoutes[] = {
     {u"EXCHANGEITEMS", HandleExchangeItems},
-    {u"ALLITEMNAMES", HandleAllItemNames},
+    {u"ALLITEMNAMES", WithoutForm<HandleAllItemNames>},
     {u"PLAYERONLOCATION", HandlePlayerOnLocation},
     {u"PLAYERSINGROUP", HandlePlayersInGroup},
     {u"INVITETOGROUP", HandleInviteToGroup},
@@ -69,10 +72,10 @@ const TRoute kRoutes[] = {
     {u"UPDATEHINT", HandleUpdateHint},
     {u"SELLNPC", HandleSellNpc},
     {u"UPDATESLOT", HandleUpdateSlot},
-    {u"AUCTIONBUYITEM", HandleAuctionBuyItem},
-    {u"MYAUCTIONBUYITEM", HandleAuctionBuyItem},
-    {u"AUCTIONITEM", HandleAuctionItem},
-    {u"MYAUCTIONITEM", HandleAuctionItem},
+    {u"AUCTIONBUYITEM", WithoutForm<HandleAuctionBuyItem>},
+    {u"MYAUCTIONBUYITEM", WithoutForm<HandleAuctionBuyItem>},
+    {u"AUCTIONITEM", WithoutForm<HandleAuctionItem>},
+    {u"MYAUCTIONITEM", WithoutForm<HandleAuctionItem>},
     {u"GIVEDROP", HandleGiveDrop},
     {u"TRADESTART", HandleTradeStart},
     {u"REMOVEFROMTRADE", HandleRemoveFromTrade},
@@ -101,10 +104,9 @@ QString UpperAscii(QStringView text) {
 }
 
 // A line from one of the chat channels: tag, the counter of its hidden page, its memo.
-bool RouteChatLine(const QString& payload) {
+bool RouteChatLine(TForm1& f, const QString& payload) {
     if (payload.size() < 2 || payload[0] != u'#') return false;
     const QString text = payload.mid(2);
-    TForm1& f = *Form1;
     switch (payload[1].unicode()) {
         case u'M':
             if (!f.GlobalChat->Visible()) ++UnreadGlobal;
@@ -136,14 +138,18 @@ bool RouteChatLine(const QString& payload) {
 
 }  // namespace
 
+std::span<const TServerRoute> ServerRoutes() {
+    return kRoutes;
+}
+
 void TForm1::HandleServerMessage(const QString& payload) {
-    if (RouteChatLine(payload)) return;
+    if (RouteChatLine(*this, payload)) return;
     const qsizetype bar = payload.indexOf(u'|');
     if (bar <= 0) return;  // no bar, or an empty keyword
     const QString keyword = UpperAscii(QStringView(payload).left(bar));
-    for (const TRoute& route : kRoutes) {
+    for (const TServerRoute& route : kRoutes) {
         if (keyword == QStringView(route.Keyword)) {
-            route.Handler(payload);
+            route.Handler(*this, payload);
             return;
         }
     }

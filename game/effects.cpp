@@ -12,6 +12,7 @@
 #include "game/state.h"
 #include "game/timetext.h"
 #include "platform/documents.h"
+#include "platform/exceptions.h"
 #include "ui/image.h"
 #include "ui/memo.h"
 #include "ui/text.h"
@@ -22,8 +23,8 @@
 namespace {
 
 // Into the system memo as it stands, stars kept: not a chat line, but within its lines.
-void AddSystemLines(const QString& lines) {
-    if (Form1) AddMemoLines(Form1->SystemChatMemo, lines);
+void AddSystemLines(TForm1& f, const QString& lines) {
+    AddMemoLines(f.SystemChatMemo, lines);
 }
 
 void SetHintOf(TControl* control, const QString& hint) {
@@ -131,7 +132,7 @@ void RefreshEffectSlots() {
     CompactEffectSlots();
 }
 
-void ApplyEffect(const QString& text, bool withSound) {
+void ApplyEffect(TForm1& f, const QString& text, bool withSound) {
     TFieldReader fields = TFieldReader::OfFields(text);
     const QString name = fields.Text();
     const bool ban = name == QStringLiteral("BanChat");
@@ -139,7 +140,7 @@ void ApplyEffect(const QString& text, bool withSound) {
     try {
         if (ban) {
             banSeconds = fields.Int64Def(0);
-            if (banSeconds == 0) AddSystemLines(QStringLiteral("* Ваш чат разблокирован. *"));
+            if (banSeconds == 0) AddSystemLines(f, QStringLiteral("* Ваш чат разблокирован. *"));
         } else {
             const TEffectRow* row = FindEffect(QStringView(name));
             if (withSound && row && row->Sound) PlayGameSound(QString::fromUtf16(row->Sound));
@@ -147,13 +148,15 @@ void ApplyEffect(const QString& text, bool withSound) {
             SetEffectTimer(row ? row->Id : 0, static_cast<int32_t>(fields.Int64Def(0)));
             RefreshEffectSlots();
         }
-    } catch (...) {
+    } catch (const EArgumentOutOfRangeException&) {
+        throw;  // an index outside its array is a fault, not a file that failed
+    } catch (const Exception&) {
         // A failing sound or icon picture ends this effect's steps; nothing is reported.
     }
     if (ban) Hero.BanChat = banSeconds;
 }
 
-void EndEffects(const QString& text) {
+void EndEffects(TForm1& f, const QString& text) {
     TFieldReader fields = TFieldReader::OfFields(text);
     std::vector<const TEffectRow*> ended;
     while (fields.HasField()) {
@@ -167,7 +170,7 @@ void EndEffects(const QString& text) {
     QStringList lines;
     for (size_t i = ended.size() - std::min(ended.size(), size_t(kChatMemoLines)); i < ended.size(); ++i)
         lines << QString::fromUtf16(ended[i]->EndLine);
-    if (!lines.isEmpty()) AddSystemLines(lines.join(u'\n'));
+    if (!lines.isEmpty()) AddSystemLines(f, lines.join(u'\n'));
 }
 
 void ClearEffects() {
@@ -199,17 +202,17 @@ void ClearCooldowns() {
     }
 }
 
-void HandleUseSkill(const QString& payload) {
-    ApplyEffect(TFieldReader(payload).Rest(), true);
+void HandleUseSkill(TForm1& f, const QString& payload) {
+    ApplyEffect(f, TFieldReader(payload).Rest(), true);
 }
-void HandleTimes(const QString& payload) {
-    ApplyEffect(TFieldReader(payload).Rest(), false);
+void HandleTimes(TForm1& f, const QString& payload) {
+    ApplyEffect(f, TFieldReader(payload).Rest(), false);
 }
-void HandleTimeOff(const QString& payload) {
-    EndEffects(TFieldReader(payload).Rest());
+void HandleTimeOff(TForm1& f, const QString& payload) {
+    EndEffects(f, TFieldReader(payload).Rest());
 }
 
-void HandleTime(const QString&) {
+void HandleTime(TForm1&, const QString&) {
     for (int k = 1; k <= kSlotCount; ++k) {
         if (k <= kBuffCount) {
             TBuff& timer = Hero.Buff[k];
@@ -221,7 +224,7 @@ void HandleTime(const QString&) {
     RefreshEffectSlots();
 }
 
-void HandleCooldown(const QString& payload) {
+void HandleCooldown(TForm1&, const QString& payload) {
     TFieldReader fields(payload);
     while (fields.HasField()) {
         const int64_t k = fields.Int64Def(0);

@@ -3,6 +3,8 @@
 // and icon positions count from 1; 0 means none. Main thread only.
 #include <QString>
 
+class TForm1;
+
 #include <cstdint>
 
 // The timer of that id, else the first free one, else 0.
@@ -21,9 +23,9 @@ void CompactEffectSlots();
 // Icons from the timers: finished and lost timers clear their icons, new ones take free icons.
 void RefreshEffectSlots();
 // text: a name and a number of seconds, each ended by "|". Errors inside are dropped silently.
-void ApplyEffect(const QString& text, bool withSound);
+void ApplyEffect(TForm1& f, const QString& text, bool withSound);
 // text: effect names, each ended by "|"; each known one writes its end line and frees its timer.
-void EndEffects(const QString& text);
+void EndEffects(TForm1& f, const QString& text);
 // Frees every effect icon (picture and time text emptied) and every effect timer.
 void ClearEffects();
 // Slot k's cooldown overlay from its seconds left: the time shown while above 0, else hidden.

@@ -3,6 +3,8 @@
 // session; slot controls, pop-ups and templates are reused, the sound manager is made anew. A field
 // that fails its conversion ends the game start at that field; the steps before it stay done. A
 // picture that does not load stays empty and is reported once: the game start goes on to the village.
+#include "game/gamestart.h"
+
 #include "form/form1.h"
 #include "game/bosses.h"
 #include "game/chat.h"
@@ -16,6 +18,7 @@
 #include "game/statustext.h"
 #include "media/audiomanager.h"
 #include "platform/documents.h"
+#include "platform/exceptions.h"
 #include "platform/inifile.h"
 #include "ui/actions.h"
 #include "ui/animation.h"
@@ -27,6 +30,7 @@
 #include "ui/multiview.h"
 #include "ui/shapes.h"
 #include "ui/splitter.h"
+#include "ui/stylelookup.h"
 #include "ui/switch.h"
 #include "ui/text.h"
 
@@ -128,14 +132,85 @@ void LoadSounds() {
     }
 }
 
-void ReadSlots(TFieldReader& fields) {
+// Raises the decoding's error unless field n (counting from 1) was read: the steps of the fields
+// before it stay done.
+class TReadUpTo {
+public:
+    explicit TReadUpTo(const TGameStart& d) : FD(d) {}
+    void operator()(int n) const {
+        if (FD.Read < n) throw EConvertError(FD.Error);
+    }
+
+private:
+    const TGameStart& FD;
+};
+
+void ApplyValues(TForm1& f, const TGameStart& d, const TReadUpTo& upTo) {
+    upTo(1);
+    Hero.ClassType = d.ClassType;
+    upTo(2);
+    Hero.Lvl = d.Lvl;
+    upTo(3);
+    Hero.Exp = d.Exp;
+    upTo(4);
+    Hero.HP = d.HP;
+    upTo(5);
+    Hero.MP = d.MP;
+    upTo(6);
+    Hero.Silver = d.Silver;
+    upTo(7);
+    Hero.Shop = d.Shop;
+    upTo(8);
+    Hero.TimeMorf = d.TimeMorf;
+    upTo(9);
+    Hero.TimePremium = d.TimePremium;
+    upTo(10);
+    Hero.BanChat = d.BanChat;
+    if (const QString ban = ChatBanLine(Hero.BanChat); !ban.isEmpty()) AddChatLine(f.SystemChatMemo, ban);
+    upTo(11);
+    Hero.TimeSpeed = d.TimeSpeed;
+    upTo(12);
+    Hero.TimeBD = d.TimeBD;
+    upTo(13);
+    Hero.Rating = d.Rating;
+}
+
+// The sound manager is made between the two sound switches, and the login sound played, before
+// the Boolean switches are read.
+void ApplySwitches(TForm1& f, const TGameStart& d, const TReadUpTo& upTo) {
+    const TServerSwitches quiet;
+    upTo(14);
+    f.Switch6->SetIsChecked(d.Music);
+    SoundPlayer = std::make_unique<TAudioManager>();
+    upTo(15);
+    f.Switch7->SetIsChecked(d.Sounds);
+    LoadSounds();
+    f.ApplySoundSwitches();
+    SoundPlayer->PlaySound(QStringLiteral("login"));
+    upTo(18);
+    f.Switch2->SetIsChecked(d.RefuseGroups);
+    upTo(20);
+    f.Switch4->SetIsChecked(d.NoAnimation);
+    upTo(21);
+    f.Switch3->SetIsChecked(d.RefuseTrades);
+}
+
+// Each slot's controls are prepared once its five fields are in.
+void ApplySlots(const TGameStart& d, const TReadUpTo& upTo) {
     for (int k = 1; k <= kSlotCount; ++k) {
+        const int first = 25 + (k - 1) * 5;
+        upTo(first);
+        const TItemValues& v = d.Slots[size_t(k - 1)];
         TSlot& s = Hero.Slot[k];
-        s.Name = fields.Text();
-        s.Item = fields.Int();
-        s.Count = fields.Int();
-        s.Enchant = fields.Int();
-        s.Hint = fields.Text();
+        s.Name = v.Name;
+        upTo(first + 1);
+        s.Item = v.Item;
+        upTo(first + 2);
+        s.Count = v.Count;
+        upTo(first + 3);
+        s.Enchant = v.Enchant;
+        upTo(first + 4);
+        s.Hint = v.Hint;
         PrepareSlotControls(k);
     }
 }
@@ -147,17 +222,53 @@ void LoadItemPictures() {
 
 }  // namespace
 
-void ApplyStylesRecursive(TFmxObject* object) {
-    // Only styled controls do anything on ApplyStyleLookup; the others keep the empty default.
-    if (auto* control = dynamic_cast<TControl*>(object)) control->ApplyStyleLookup();
-    // The count is taken once; a child list that shrinks on the way ends the walk early.
-    const int count = object->ChildrenCount();
-    for (int i = 0; i < count && i < object->ChildrenCount(); ++i)
-        if (dynamic_cast<TControl*>(object->Children(i))) ApplyStylesRecursive(object->Children(i));
+TGameStart DecodeGameStart(const QString& payload) {
+    TGameStart d;
+    TFieldReader fields(payload);
+    // Each read counts its field once it converted.
+    const auto read = [&d](auto value) {
+        ++d.Read;
+        return value;
+    };
+    try {
+        d.ClassType = read(fields.Int());
+        d.Lvl = read(fields.Int());
+        d.Exp = read(fields.Int64());
+        d.HP = read(fields.Int());
+        d.MP = read(fields.Int());
+        d.Silver = read(fields.Int64());
+        d.Shop = read(fields.Int());
+        d.TimeMorf = read(fields.Int());
+        d.TimePremium = read(fields.Int());
+        d.BanChat = read(fields.Int64());
+        d.TimeSpeed = read(fields.Int());
+        d.TimeBD = read(fields.Int());
+        d.Rating = read(fields.Int());
+        d.Music = read(fields.Int64Def(0) >= 1);
+        d.Sounds = read(fields.Int64Def(0) >= 1);
+        for (int unused = 16; unused <= 17; ++unused) read(fields.Text());
+        d.RefuseGroups = read(fields.Bool());
+        read(fields.Text());  // 19
+        d.NoAnimation = read(fields.Bool());
+        d.RefuseTrades = read(fields.Bool());
+        for (int unused = 22; unused <= 24; ++unused) read(fields.Text());
+        d.Slots.reserve(kSlotCount);
+        for (int k = 1; k <= kSlotCount; ++k) {
+            TItemValues& s = d.Slots.emplace_back();
+            s.Name = read(fields.Text());
+            s.Item = read(fields.Int());
+            s.Count = read(fields.Int());
+            s.Enchant = read(fields.Int());
+            s.Hint = read(fields.Text());
+        }
+        d.ExpNeed = read(fields.Int64());
+    } catch (const EConvertError& e) {
+        d.Error = e.Message();
+    }
+    return d;
 }
 
-void HandleGameStart(const QString& payload) {
-    TForm1& f = *Form1;
+void HandleGameStart(TForm1& f, const QString& payload) {
     const TPictureReportOnce reportOnce;
     f.Button106->SetVisible(false);
     if (!f.LoadScreen->Visible()) f.LoadScreen->SetVisible(true);
@@ -180,42 +291,16 @@ void HandleGameStart(const QString& payload) {
     f.Text19->BringToFront();
     FitLayoutPictures(f);
 
-    TFieldReader fields(payload);
+    const TGameStart d = DecodeGameStart(payload);
+    const TReadUpTo upTo(d);
     Hero.NickName = f.Edit1->Text();
-    Hero.ClassType = fields.Int();
-    Hero.Lvl = fields.Int();
-    Hero.Exp = fields.Int64();
-    Hero.HP = fields.Int();
-    Hero.MP = fields.Int();
-    Hero.Silver = fields.Int64();
-    Hero.Shop = fields.Int();
-    Hero.TimeMorf = fields.Int();
-    Hero.TimePremium = fields.Int();
-    Hero.BanChat = fields.Int64();
-    if (const QString ban = ChatBanLine(Hero.BanChat); !ban.isEmpty()) AddChatLine(f.SystemChatMemo, ban);
-    Hero.TimeSpeed = fields.Int();
-    Hero.TimeBD = fields.Int();
-    Hero.Rating = fields.Int();
-    {
-        const TServerSwitches quiet;
-        f.Switch6->SetIsChecked(fields.Int64Def(0) >= 1);
-        SoundPlayer = std::make_unique<TAudioManager>();
-        f.Switch7->SetIsChecked(fields.Int64Def(0) >= 1);
-        LoadSounds();
-        f.ApplySoundSwitches();
-        SoundPlayer->PlaySound(QStringLiteral("login"));
-        fields.Text();  // 16, 17: not used
-        fields.Text();
-        f.Switch2->SetIsChecked(fields.Bool());
-        fields.Text();  // 19
-        f.Switch4->SetIsChecked(fields.Bool());
-        f.Switch3->SetIsChecked(fields.Bool());
-        for (int unused = 22; unused <= 24; ++unused) fields.Text();
-    }
+    ApplyValues(f, d, upTo);
+    ApplySwitches(f, d, upTo);
     // One line per game start, with every switch as the server keeps it.
     f.SendSettings();
-    ReadSlots(fields);
-    Hero.ExpNeed = fields.Int64();
+    ApplySlots(d, upTo);
+    upTo(kGameStartFields);
+    Hero.ExpNeed = d.ExpNeed;
     f.LeftMenu->SetEnabled(true);
     f.RightMenu->SetEnabled(true);
     LoadItemPictures();

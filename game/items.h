@@ -1,21 +1,24 @@
 #pragma once
 // The fields of the item messages that put an item into one slot, decoded before anything
 // changes. A strict field that is no number raises EConvertError.
+#include "game/state.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 
+class TFieldReader;
+
 // What one message gives one slot.
-struct TSlotValues {
+struct TSlotValues : TItemValues {
     int32_t Slot = 0;
-    int32_t Item = 0;
-    int64_t Count = 0;
-    int32_t Enchant = 0;
-    QString Name;
-    QString Hint;
     bool operator==(const TSlotValues&) const = default;
 };
+
+// The fields that the slot update and the trade item share: id, the name when named, enchant,
+// count (32-bit), hint.
+TItemValues ReadItemFields(TFieldReader& fields, bool named);
 
 // "UPDATESLOT": slot, id, name, enchant, count (32-bit), hint.
 TSlotValues DecodeUpdateSlot(const QString& payload);

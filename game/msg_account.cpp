@@ -61,15 +61,15 @@ const QString kUnderstood = QStringLiteral("Я понял");
 
 }  // namespace
 
-void HandleLogin(const QString& payload) {
-    ShowLoginRefusal(TFieldReader(payload).Text());
+void HandleLogin(TForm1& f, const QString& payload) {
+    ShowLoginRefusal(f, TFieldReader(payload).Text());
 }
 
-void ShowLoginRefusal(const QString& code) {
+void ShowLoginRefusal(TForm1& f, const QString& code) {
     for (const TLoginRefusal& r : kLoginRefusals) {
         if (code != QStringView(r.Code)) continue;
-        Form1->Login->SetVisible(true);
-        Form1->LoadScreen->SetVisible(false);
+        f.Login->SetVisible(true);
+        f.LoadScreen->SetVisible(false);
         if (r.Update)
             ShowNotice(QString::fromUtf16(r.Text), OpenDownloadPage, QStringLiteral("Обновить"));
         else
@@ -78,8 +78,13 @@ void ShowLoginRefusal(const QString& code) {
     }
 }
 
-void HandleRegister(const QString& payload) {
-    Form1->GoToRegister->Execute();
+// For the connection's own refusal, which has no form at hand yet.
+void ShowLoginRefusal(const QString& code) {
+    ShowLoginRefusal(*Form1, code);
+}
+
+void HandleRegister(TForm1& f, const QString& payload) {
+    f.GoToRegister->Execute();
     QString message;
     for (const TRegisterError& e : kRegisterErrors)
         if (payload.contains(QStringView(e.Token)))
@@ -89,18 +94,18 @@ void HandleRegister(const QString& payload) {
                    kUnderstood);
         return;
     }
-    Form1->Edit1->SetText(Form1->Edit5->Text());
-    Form1->Edit2->SetText(Form1->Edit6->Text());
+    f.Edit1->SetText(f.Edit5->Text());
+    f.Edit2->SetText(f.Edit6->Text());
     ShowNotice(QStringLiteral("Аккаунт зарегистрирован"), BackToLogin, kUnderstood);
 }
 
-void HandleSystemText(const QString& payload) {
-    AddChatLine(Form1->SystemChatMemo, TFieldReader(payload).Text());
+void HandleSystemText(TForm1& f, const QString& payload) {
+    AddChatLine(f.SystemChatMemo, TFieldReader(payload).Text());
 }
 
-void HandlePlayersInGroup(const QString& payload) {
+void HandlePlayersInGroup(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
-    TListBox* list = Form1->PlayersinGroup;
+    TListBox* list = f.PlayersinGroup;
     list->Clear();
     const QString leader = fields.Text();
     if (!leader.isEmpty()) list->Items().Add(leader);
@@ -110,18 +115,18 @@ void HandlePlayersInGroup(const QString& payload) {
         if (!nick.isEmpty()) list->Items().Add(nick);
     }
     if (list->Count() > 0) {
-        Form1->Group->SetVisible(true);
-        Form1->Group->SetHeight(Form1->Text62->Height() + Form1->Button129->Height() +
-                                kGroupRowHeight * float(list->Count()));
+        f.Group->SetVisible(true);
+        f.Group->SetHeight(f.Text62->Height() + f.Button129->Height() +
+                           kGroupRowHeight * float(list->Count()));
     } else {
-        Form1->Group->SetVisible(false);
+        f.Group->SetVisible(false);
     }
 }
 
-void HandleInviteToGroup(const QString& payload) {
+void HandleInviteToGroup(TForm1& f, const QString& payload) {
     InviterNick = TFieldReader(payload).Text();
-    if (Form1->Switch2->IsChecked()) {
-        AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Вас приглашали в группу. *"));
+    if (f.Switch2->IsChecked()) {
+        AddChatLine(f.SystemChatMemo, QStringLiteral("* Вас приглашали в группу. *"));
         return;
     }
     ShowConfirm(QStringLiteral("Игрок ") + InviterNick +
@@ -129,9 +134,9 @@ void HandleInviteToGroup(const QString& payload) {
                 AcceptGroupInvite, HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
-void HandleQuestsAvailable(const QString& payload) {
+void HandleQuestsAvailable(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
-    TListBox* list = Form1->ListBox1;
+    TListBox* list = f.ListBox1;
     list->Clear();
     // Every field, empty ones included: the rest ends at its last bar. A few thousand at most: a
     // line of a million names took hundreds of megabytes.
@@ -141,27 +146,27 @@ void HandleQuestsAvailable(const QString& payload) {
     list->EndUpdate();
 }
 
-void HandleQuestDescription(const QString& payload) {
-    Form1->AvailableQuests->SetVisible(false);
-    Form1->CurrentQuest->SetVisible(true);
-    Form1->Text21->SetText(TFieldReader(payload).Text());
+void HandleQuestDescription(TForm1& f, const QString& payload) {
+    f.AvailableQuests->SetVisible(false);
+    f.CurrentQuest->SetVisible(true);
+    f.Text21->SetText(TFieldReader(payload).Text());
 }
 
-void HandleCurrentQuest(const QString& payload) {
+void HandleCurrentQuest(TForm1& f, const QString& payload) {
     Hero.CurrentQuest = TFieldReader(payload).Text();
     if (HasCurrentQuest()) {
         Net::SendCommand(Commands::GetQuestDescription(Hero.CurrentQuest));
-        Form1->AvailableQuests->SetVisible(false);
-        Form1->CurrentQuest->SetVisible(true);
+        f.AvailableQuests->SetVisible(false);
+        f.CurrentQuest->SetVisible(true);
     } else {
-        Form1->Text21->SetText(QString());
+        f.Text21->SetText(QString());
         Hero.CurrentQuest.clear();
-        Form1->CurrentQuest->SetVisible(false);
-        Form1->AvailableQuests->SetVisible(true);
+        f.CurrentQuest->SetVisible(false);
+        f.AvailableQuests->SetVisible(true);
     }
 }
 
-void HandleEnterCount(const QString& payload) {
+void HandleEnterCount(TForm1&, const QString& payload) {
     TFieldReader fields(payload);
     const QString caption = fields.Text();
     const QString prompt = fields.Text();
@@ -171,10 +176,10 @@ void HandleEnterCount(const QString& payload) {
     ShowEnterCountDialog(min, max, caption, prompt, defaultValue, fields.Rest());
 }
 
-void HandleChangeNick(const QString& payload) {
+void HandleChangeNick(TForm1&, const QString& payload) {
     ShowChangeNicknameDialog(TFieldReader(payload).Text());
 }
 
-void HandleChangeClass(const QString& payload) {
+void HandleChangeClass(TForm1&, const QString& payload) {
     ShowChangeClassDialog(TFieldReader(payload).Text());
 }

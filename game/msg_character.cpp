@@ -8,36 +8,36 @@
 #include "platform/convert.h"
 #include "ui/button.h"
 
-void HandleHP(const QString& payload) {
+void HandleHP(TForm1&, const QString& payload) {
     Hero.HP = TFieldReader(payload).Int64Def(0);
 }
 
-void HandleMP(const QString& payload) {
+void HandleMP(TForm1&, const QString& payload) {
     Hero.MP = TFieldReader(payload).Int64Def(0);
 }
 
-void HandleAllStats(const QString& payload) {
+void HandleAllStats(TForm1&, const QString& payload) {
     TFieldReader fields(payload);
     for (int64_t* value : {&Hero.Str, &Hero.Dex, &Hero.Int, &Hero.Def, &Hero.HPMax, &Hero.MPMax})
         *value = fields.Int64Def(0);
 }
 
-void HandleSilver(const QString& payload) {
+void HandleSilver(TForm1&, const QString& payload) {
     Hero.Silver = TFieldReader(payload).Int64();
 }
 
-void HandleShop(const QString& payload) {
+void HandleShop(TForm1&, const QString& payload) {
     Hero.Shop = TFieldReader(payload).Int64Def(Hero.Shop);
 }
 
-void HandleDonate(const QString& payload) {
+void HandleDonate(TForm1& f, const QString& payload) {
     const QString coins = TFieldReader(payload).Text();
     // Wraps like the server's 64-bit counter instead of overflowing.
     Hero.Shop = int64_t(uint64_t(Hero.Shop) + uint64_t(StrToInt64Def(coins, 0)));
-    AddChatLine(Form1->SystemChatMemo,
+    AddChatLine(f.SystemChatMemo,
                 QStringLiteral("* Ваш счет пополнен на ") + coins + QStringLiteral(" монет. *"));
 }
 
-void HandleEnableShop(const QString&) {
-    Form1->Button106->SetVisible(true);
+void HandleEnableShop(TForm1& f, const QString&) {
+    f.Button106->SetVisible(true);
 }

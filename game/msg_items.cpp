@@ -41,7 +41,7 @@ void ShowSlot(int k) {
 // name and sets the stack, so the slot keeps its name while it holds the same item (the sell and
 // auction questions show it). The pop-up copies the slot's new picture, so a slot without one
 // shows none.
-void ReceiveItem(const TSlotValues& v, bool drop) {
+void ReceiveItem(TForm1& f, const TSlotValues& v, bool drop) {
     TSlot& s = Hero.Slot[v.Slot];
     if (drop || v.Item != s.Item) s.Name = v.Name;
     s.Item = v.Item;
@@ -49,7 +49,7 @@ void ReceiveItem(const TSlotValues& v, bool drop) {
     s.Count = drop ? int64_t(uint64_t(s.Count) + uint64_t(v.Count)) : v.Count;
     s.Enchant = v.Enchant;
     ShowSlot(v.Slot);
-    if (!Form1->Switch4->IsChecked()) ShowPopup(s.Image);
+    if (!f.Switch4->IsChecked()) ShowPopup(f, s.Image);
 }
 
 // A drop or a gift: the slot (empty: none), the name when the message has one, id, count, enchant.
@@ -68,15 +68,21 @@ std::optional<TSlotValues> DecodeReceived(const QString& payload, bool named) {
 
 }  // namespace
 
+TItemValues ReadItemFields(TFieldReader& fields, bool named) {
+    TItemValues v;
+    v.Item = fields.Int();
+    if (named) v.Name = fields.Text();
+    v.Enchant = fields.Int();
+    v.Count = fields.Int();
+    v.Hint = fields.Text();
+    return v;
+}
+
 TSlotValues DecodeUpdateSlot(const QString& payload) {
     TFieldReader fields(payload);
     TSlotValues v;
     v.Slot = fields.Int();
-    v.Item = fields.Int();
-    v.Name = fields.Text();
-    v.Enchant = fields.Int();
-    v.Count = fields.Int();
-    v.Hint = fields.Text();
+    static_cast<TItemValues&>(v) = ReadItemFields(fields, true);
     return v;
 }
 
@@ -88,29 +94,25 @@ std::optional<TSlotValues> DecodeGiveItem(const QString& payload) {
     return DecodeReceived(payload, false);
 }
 
-void HandleExchangeItems(const QString& payload) {
+void HandleExchangeItems(TForm1&, const QString& payload) {
     TFieldReader fields(payload);
     const int32_t a = fields.Int();
     const int32_t b = fields.Int();
     if (!IsSlot(a) || !IsSlot(b)) return;
     TSlot& sa = Hero.Slot[a];
     TSlot& sb = Hero.Slot[b];
-    std::swap(sa.Item, sb.Item);
-    std::swap(sa.Count, sb.Count);
-    std::swap(sa.Enchant, sb.Enchant);
-    std::swap(sa.Name, sb.Name);
-    std::swap(sa.Hint, sb.Hint);
+    std::swap(static_cast<TItemValues&>(sa), static_cast<TItemValues&>(sb));
     RefreshSlot(b);
     RefreshSlot(a);
     LoadSlotPicture(b);
     LoadSlotPicture(a);
 }
 
-void HandleReadyToEnchant(const QString& payload) {
+void HandleReadyToEnchant(TForm1&, const QString& payload) {
     EnchantSource = TFieldReader(payload).Int();
 }
 
-void HandleCount(const QString& payload) {
+void HandleCount(TForm1&, const QString& payload) {
     TFieldReader fields(payload);
     // Both fields strict: a count that is no number must not pass for a stack of one.
     const int32_t k = fields.Int();
@@ -122,11 +124,11 @@ void HandleCount(const QString& payload) {
     RefreshSlot(k);
 }
 
-void HandleDeleteItem(const QString& payload) {
+void HandleDeleteItem(TForm1&, const QString& payload) {
     if (const int32_t k = TFieldReader(payload).Int(); IsSlot(k)) ClearSlot(k);
 }
 
-void HandleUpdateHint(const QString& payload) {
+void HandleUpdateHint(TForm1&, const QString& payload) {
     TFieldReader fields(payload);
     const int32_t k = fields.Int();
     const QString hint = fields.Text();
@@ -135,17 +137,17 @@ void HandleUpdateHint(const QString& payload) {
     RefreshSlot(k);
 }
 
-void HandleSellNpc(const QString& payload) {
+void HandleSellNpc(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
     if (fields.Text() == QStringLiteral("Error")) {
-        AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Ошибка при продаже предмета. *"));
+        AddChatLine(f.SystemChatMemo, QStringLiteral("* Ошибка при продаже предмета. *"));
         return;
     }
     // The sold item's slot comes in its own message.
     Hero.Silver = fields.Int64();
 }
 
-void HandleUpdateSlot(const QString& payload) {
+void HandleUpdateSlot(TForm1&, const QString& payload) {
     const TSlotValues v = DecodeUpdateSlot(payload);
     if (!IsSlot(v.Slot)) return;
     if (v.Item == 0 || v.Item == -1) {
@@ -153,26 +155,21 @@ void HandleUpdateSlot(const QString& payload) {
         return;
     }
     PlayGameSound(QStringLiteral("wear_item"));
-    TSlot& s = Hero.Slot[v.Slot];
-    s.Name = v.Name;
-    s.Item = v.Item;
-    s.Enchant = v.Enchant;
-    s.Count = v.Count;
-    s.Hint = v.Hint;
+    static_cast<TItemValues&>(Hero.Slot[v.Slot]) = v;
     ShowSlot(v.Slot);
 }
 
-void HandleGiveDrop(const QString& payload) {
+void HandleGiveDrop(TForm1& f, const QString& payload) {
     const std::optional<TSlotValues> v = DecodeGiveDrop(payload);
     if (!v || !IsSlot(v->Slot)) return;
-    ReceiveItem(*v, true);
+    ReceiveItem(f, *v, true);
     PlayGameSound(IsOneOf(Hero.Slot[v->Slot].Item, kEnchantDrops) ? QStringLiteral("roll_enchant")
                                                                   : QStringLiteral("drop_item"));
-    AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Получен предмет ") + v->Name + u' ' +
-                                           QString::number(v->Count) + QStringLiteral("шт. *"));
+    AddChatLine(f.SystemChatMemo, QStringLiteral("* Получен предмет ") + v->Name + u' ' +
+                                      QString::number(v->Count) + QStringLiteral("шт. *"));
 }
 
-void HandleEnchant(const QString& payload) {
+void HandleEnchant(TForm1&, const QString& payload) {
     // The server's own spelling.
     const QString result = TFieldReader(payload).Text();
     if (StringsText::SameTextAscii(result, QStringLiteral("SUCESS")))
@@ -181,7 +178,7 @@ void HandleEnchant(const QString& payload) {
         PlayGameSound(QStringLiteral("fail_enchant"));
 }
 
-void HandleGiveItem(const QString& payload) {
+void HandleGiveItem(TForm1& f, const QString& payload) {
     const std::optional<TSlotValues> v = DecodeGiveItem(payload);
-    if (v && IsSlot(v->Slot)) ReceiveItem(*v, false);
+    if (v && IsSlot(v->Slot)) ReceiveItem(f, *v, false);
 }

@@ -30,8 +30,8 @@ qint64& EmptyPictureKey() {
 }
 
 // An empty own cell invites a tap; an empty partner cell shows nothing.
-void EmptyCell(const TTradeCell& cell, bool own) {
-    TImage* picture = Form1->*cell.Picture;
+void EmptyCell(TForm1& f, const TTradeCell& cell, bool own) {
+    TImage* picture = f.*cell.Picture;
     if (const QImage& shown = picture->Bitmap().Image();
         shown.isNull() || shown.cacheKey() != EmptyPictureKey()) {
         LoadDocumentPicture(picture, ItemPictureFile(0));
@@ -40,12 +40,12 @@ void EmptyCell(const TTradeCell& cell, bool own) {
             EmptyPictureKey() = loaded.cacheKey();
     }
     picture->SetHint(QString());
-    (Form1->*cell.Label)->SetText(own ? QStringLiteral("+") : QString());
+    (f.*cell.Label)->SetText(own ? QStringLiteral("+") : QString());
 }
 
-void ShowMarks(const QString& partner, const QString& own) {
-    LoadDocumentPicture(Form1->Image190, partner);
-    LoadDocumentPicture(Form1->Image191, own);
+void ShowMarks(TForm1& f, const QString& partner, const QString& own) {
+    LoadDocumentPicture(f.Image190, partner);
+    LoadDocumentPicture(f.Image191, own);
 }
 
 const QString kYes = QStringLiteral("Yes.png");
@@ -53,65 +53,64 @@ const QString kNo = QStringLiteral("No.png");
 
 }  // namespace
 
-void HandleSendTrade(const QString& payload) {
+void HandleSendTrade(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
     const QString nick = fields.Text();
-    if (Form1->Switch3->IsChecked())
-        AddChatLine(Form1->SystemChatMemo, QStringLiteral("* Вам предлагали обмен. *"));
+    if (f.Switch3->IsChecked())
+        AddChatLine(f.SystemChatMemo, QStringLiteral("* Вам предлагали обмен. *"));
     else
         AskTradeOffer(nick);
 }
 
-void HandleTradeStart(const QString& payload) {
+void HandleTradeStart(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
     const QString nick1 = fields.Text();
     const QString nick2 = fields.Text();
     const QString partner = IsOwnNick(nick1) ? nick2 : nick1;
-    TForm1& f = *Form1;
     f.Text18->SetText(QStringLiteral("Вы получаете от ") + partner);
     f.Text22->SetText(QStringLiteral("Вы отдаете ") + partner);
     DropTradePick();
     f.Trade->SetVisible(true);
     for (bool own : {false, true})
-        for (const TTradeCell& cell : Side(own)) EmptyCell(cell, own);
-    ShowMarks(kNo, kNo);
+        for (const TTradeCell& cell : Side(own)) EmptyCell(f, cell, own);
+    ShowMarks(f, kNo, kNo);
     f.Edit3->SetText(QStringLiteral("0"));
     f.Edit4->SetText(QStringLiteral("0"));
 }
 
-void HandleAddToTrade(const QString& payload) {
+void HandleAddToTrade(TForm1& f, const QString& payload) {
     const TTradeItem item = DecodeAddToTrade(payload);
     if (item.Cell == 0) return;
     const TTradeCell& cell = Side(IsOwnNick(item.Nick))[item.Cell - 1];
-    TImage* picture = Form1->*cell.Picture;
+    TImage* picture = f.*cell.Picture;
     // An empty item (0 or -1) shows the empty picture, as in a slot.
-    LoadDocumentPicture(picture, ItemPictureFile(item.Id));
+    LoadDocumentPicture(picture, ItemPictureFile(item.Item));
     picture->SetHint(item.Hint);
-    (Form1->*cell.Label)->SetText(TradeCellLabel(item.Count, item.Enchant));
+    (f.*cell.Label)->SetText(TradeCellLabel(int32_t(item.Count), item.Enchant));
 }
 
-void HandleRemoveFromTrade(const QString& payload) {
+void HandleRemoveFromTrade(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
     const bool own = IsOwnNick(fields.Text());
-    if (const int c = TradeCellOfText(fields.Text())) EmptyCell(Side(own)[c - 1], own);
+    if (const int c = TradeCellOfText(fields.Text())) EmptyCell(f, Side(own)[c - 1], own);
 }
 
-void HandleAcceptTrade(const QString& payload) {
+void HandleAcceptTrade(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
-    LoadDocumentPicture(IsOwnNick(fields.Text()) ? Form1->Image191 : Form1->Image190, kYes);
+    LoadDocumentPicture(IsOwnNick(fields.Text()) ? f.Image191 : f.Image190, kYes);
 }
 
-void HandleDeclineTrade(const QString&) {
-    ShowMarks(kNo, kNo);
+void HandleDeclineTrade(TForm1& f, const QString&) {
+    ShowMarks(f, kNo, kNo);
 }
 
-void HandleAddSilverToTrade(const QString& payload) {
+void HandleAddSilverToTrade(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
-    Form1->Edit3->SetText(fields.Text());
+    f.Edit3->SetText(fields.Text());
 }
 
 // The cells keep their contents until the next opening; a cell still waiting for an item is
 // given up, so that the next slot tap is an ordinary one.
-void HandleExitTrade(const QString&) {
+void HandleExitTrade(TForm1&, const QString&) {
     CloseTradeWindow();
 }

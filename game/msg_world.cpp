@@ -14,51 +14,51 @@
 namespace {
 
 // A boss picture's opacity is the boss's life: 1 alive (targetable), 0 dead.
-void SetBossesAlive(const QString& payload, bool alive) {
-    for (const TBoss* boss : BossesNamedIn(payload)) (Form1->*boss->Picture)->SetOpacity(alive ? 1 : 0);
+void SetBossesAlive(TForm1& f, const QString& payload, bool alive) {
+    for (const TBoss* boss : BossesNamedIn(payload)) (f.*boss->Picture)->SetOpacity(alive ? 1 : 0);
 }
 
-void ReturnToVillage(const QString& line) {
+void ReturnToVillage(TForm1& f, const QString& line) {
     PlayGameSound(QStringLiteral("Teleport"));
-    Form1->GoToVillage->Execute();
+    f.GoToVillage->Execute();
     PvPActive = false;
-    AddChatLine(Form1->SystemChatMemo, line);
+    AddChatLine(f.SystemChatMemo, line);
 }
 
 }  // namespace
 
-void HandleBossKill(const QString& payload) {
-    SetBossesAlive(payload, false);
+void HandleBossKill(TForm1& f, const QString& payload) {
+    SetBossesAlive(f, payload, false);
 }
 
-void HandleBossRespawn(const QString& payload) {
-    SetBossesAlive(payload, true);
+void HandleBossRespawn(TForm1& f, const QString& payload) {
+    SetBossesAlive(f, payload, true);
 }
 
-void HandleBossKillSound(const QString& payload) {
+void HandleBossKillSound(TForm1&, const QString& payload) {
     for (const TBoss* boss : BossesNamedIn(payload)) PlayGameSound(QString::fromLatin1(boss->DeathSound));
 }
 
-void HandleTeleport(const QString&) {
-    Form1->MonsterPanel->SetVisible(false);
-    ReturnToVillage(QStringLiteral("* Вы возвратились в деревню. *"));
+void HandleTeleport(TForm1& f, const QString&) {
+    f.MonsterPanel->SetVisible(false);
+    ReturnToVillage(f, QStringLiteral("* Вы возвратились в деревню. *"));
 }
 
-void HandleLock(const QString&) {
+void HandleLock(TForm1&, const QString&) {
     PvPActive = true;
 }
 
-void HandleUnlock(const QString&) {
+void HandleUnlock(TForm1&, const QString&) {
     PvPActive = false;
 }
 
-void HandleDead(const QString& payload) {
-    Form1->MonsterPanel->SetVisible(false);
+void HandleDead(TForm1& f, const QString& payload) {
+    f.MonsterPanel->SetVisible(false);
     TFieldReader fields(payload);
     const QString kind = fields.Text();
     if (StringsText::SameTextAscii(kind, QStringLiteral("EXP"))) {
         Hero.Exp = fields.Int64();
-        ReturnToVillage(QStringLiteral("* Ваш персонаж погиб. *"));
+        ReturnToVillage(f, QStringLiteral("* Ваш персонаж погиб. *"));
     } else if (StringsText::SameTextAscii(kind, QStringLiteral("MARSCOUNT"))) {
         // A slot the character does not have changes nothing.
         if (const int64_t k = fields.Int64(); Hero.Slot.InRange(k)) {
@@ -67,9 +67,4 @@ void HandleDead(const QString& payload) {
             RefreshSlot(int(k));
         }
     }
-}
-
-void TForm1::AnimationOnFinish(TObject* Sender) {
-    if (auto* animation = dynamic_cast<TFloatAnimation*>(Sender))
-        if (auto* image = animation->Target()) image->SetVisible(false);
 }

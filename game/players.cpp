@@ -62,9 +62,9 @@ TPlayersLine ReadPlayersLine(const QString& payload) {
     return line;
 }
 
-void HandlePlayerOnLocation(const QString& payload) {
+void HandlePlayerOnLocation(TForm1& f, const QString& payload) {
     const TPlayersLine line = ReadPlayersLine(payload);
-    TListBox& list = *Form1->Players;
+    TListBox& list = *f.Players;
     // One repaint for the whole line, also when a bad colour ends it.
     list.BeginUpdate();
     const auto end = qScopeGuard([&list] { list.EndUpdate(); });

@@ -14,7 +14,7 @@ void ResetSession(TForm1& f) {
     CloseTradeWindow();
     // The status refresh unlocks it too, but only while the main screen shows.
     f.Panel39->SetEnabled(true);
-    ClearTarget();
+    ClearTarget(f);
     f.Players->Clear();
     for (TMemo* memo :
          {f.GlobalChatMemo, f.TradeChatMemo, f.GroupChatMemo, f.PersonalChatMemo, f.SystemChatMemo})

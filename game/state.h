@@ -45,14 +45,19 @@ private:
     std::array<T, Hi - Lo + 1> FItems{};
 };
 
-// One item slot. The controls are made at the first game start and belong to the form; the weak
-// references go empty if the form is freed first.
-struct TSlot {
+// An item as a slot holds it and the item messages give it.
+struct TItemValues {
     int32_t Item = 0;  // 0 or -1: empty
     int64_t Count = 0;
     int32_t Enchant = 0;
     QString Name;
     QString Hint;
+    bool operator==(const TItemValues&) const = default;
+};
+
+// One item slot. The controls are made at the first game start and belong to the form; the weak
+// references go empty if the form is freed first.
+struct TSlot : TItemValues {
     QPointer<TImage> Image;  // none for slots 103..120
     int64_t CD = 0;          // cooldown seconds left
     int64_t LastUse = 0;

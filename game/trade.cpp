@@ -4,6 +4,7 @@
 
 #include "form/form1.h"
 #include "game/fields.h"
+#include "game/items.h"
 #include "game/prompts.h"
 #include "game/state.h"
 #include "net/commands.h"
@@ -93,10 +94,7 @@ TTradeItem DecodeAddToTrade(const QString& payload) {
     TFieldReader fields(payload);
     TTradeItem item;
     item.Nick = fields.Text();
-    item.Id = fields.Int();
-    item.Enchant = fields.Int();
-    item.Count = fields.Int();
-    item.Hint = fields.Text();
+    static_cast<TItemValues&>(item) = ReadItemFields(fields, false);
     item.Cell = TradeCellOfText(fields.Text());
     return item;
 }

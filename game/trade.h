@@ -1,6 +1,8 @@
 #pragma once
 // The trade window's cells and the steps that the server's trade messages, the window's own
 // taps and the slot taps share. Main thread only.
+#include "game/state.h"
+
 #include <QString>
 
 #include <array>
@@ -40,11 +42,9 @@ void FillPickedTradeCell(int32_t slot);
 // The quantity prompt for a stack: on OK with a quantity, AddToTrade with that number.
 void ShowTradeSlotDialog(int32_t slotN, int32_t tradeSlot);
 
-// An item that the server put into a trade cell ("ADDTOTRADE").
-struct TTradeItem {
+// An item that the server put into a trade cell ("ADDTOTRADE"); it carries no name.
+struct TTradeItem : TItemValues {
     QString Nick;
-    int32_t Id = 0, Enchant = 0, Count = 0;
-    QString Hint;
     int Cell = 0;  // 0: the cell field names none of 1..12
     bool operator==(const TTradeItem&) const = default;
 };

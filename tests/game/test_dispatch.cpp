@@ -1,4 +1,5 @@
 // The dispatcher: chat tags, keywords, and the account, group and quest messages.
+#include "game/dispatch.h"
 #include "game/fields.h"
 #include "game/notice.h"
 #include "media/audiomanager.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 
 #include <iterator>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -173,6 +175,29 @@ TEST_F(Keywords, MatchWhateverTheLetterCase) {
     }
     form->HandleServerMessage(QStringLiteral("news|Привет|"));
     EXPECT_EQ(Lines(form->SystemChatMemo), QStringList{QStringLiteral("Привет")});
+}
+
+// Whole keywords match, so no keyword may stand twice or hide another's letter case.
+TEST(Routes, EachKeywordStandsOnceInUpperCase) {
+    QStringList keywords;
+    for (const TServerRoute& route : ServerRoutes()) keywords << QString::fromUtf16(route.Keyword);
+    EXPECT_EQ(keywords.join(u'|'), keywords.join(u'|').toUpper());
+    EXPECT_EQ(keywords.removeDuplicates(), 0);
+}
+
+TEST_F(Keywords, ReachOnlyTheFormTheyArriveOn) {
+    // Not the first form, which the rest of the program reaches as Form1.
+    const auto made = std::make_unique<TForm1>(nullptr);
+    ASSERT_NE(Form1, made.get());
+    form->Text21->SetText(QString());
+    made->HandleServerMessage(QStringLiteral("SYSTEMMESSAGE|Рестарт|"));
+    made->HandleServerMessage(QStringLiteral("#MВася: привет"));
+    made->HandleServerMessage(QStringLiteral("QUESTDESCRIPTION|Убить волков|"));
+    EXPECT_EQ(Lines(made->SystemChatMemo), QStringList{QStringLiteral("Рестарт")});
+    EXPECT_EQ(Lines(made->GlobalChatMemo), QStringList{QStringLiteral("Вася: привет")});
+    EXPECT_EQ(made->Text21->Text(), u"Убить волков");
+    for (TMemo* m : {form->SystemChatMemo, form->GlobalChatMemo}) EXPECT_TRUE(Lines(m).isEmpty());
+    EXPECT_TRUE(form->Text21->Text().isEmpty());
 }
 
 TEST_F(Keywords, OnlyWholeKnownKeywordsDoAnything) {

@@ -2,12 +2,15 @@
 // game start where it stands; exactly one settings line per game start, with the server's
 // switches; the small messages that change the character values afterwards.
 #include "game/bosses.h"
+#include "game/fields.h"
+#include "game/gamestart.h"
 #include "game/messages.h"
 #include "game/savedlogin.h"
 #include "game/statustext.h"
 #include "media/audiomanager.h"
 #include "net/pump.h"
 #include "platform/credentials.h"
+#include "platform/exceptions.h"
 #include "platform/inifile.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/command_sink.h"
@@ -23,6 +26,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
 
 namespace {
 
@@ -418,6 +423,107 @@ TEST_F(GameStart, TheShopButtonShowsOnEnableShopUntilTheNextGameStart) {
     EXPECT_FALSE(form->Button106->Visible());
     Receive(QStringLiteral("ENABLESHOP|"));
     EXPECT_TRUE(form->Button106->Visible());
+}
+
+// ---- Decoding ---------------------------------------------------------------------------------
+
+// The message of a conversion error on that text as a field of that kind.
+template <class Read>
+QString ErrorOf(const char* text, Read read) {
+    TFieldReader fields(QStringLiteral("K|") + QString::fromUtf8(text) + u'|');
+    try {
+        read(fields);
+    } catch (const EConvertError& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+// StatsMessage() as decoded.
+TGameStart Plain() {
+    TGameStart d;
+    d.Lvl = 7;
+    d.HP = 300;
+    d.MP = 40;
+    d.Silver = 1234567;
+    d.Slots.assign(kSlotCount, TItemValues());
+    d.ExpNeed = 900;
+    d.Read = StatsMessage::kFields;
+    return d;
+}
+
+struct DecodeCase {
+    const char* what;
+    QString payload;
+    TGameStart expected;
+};
+
+TGameStart With(TGameStart d, const std::function<void(TGameStart&)>& change) {
+    change(d);
+    return d;
+}
+
+// Only the fields before the failing one, which has its error.
+TGameStart CutAt(TGameStart d, int read, const QString& error) {
+    d.Read = read;
+    d.Error = error;
+    d.ExpNeed = 0;
+    return d;
+}
+
+TEST(GameStartFields, DecodeFieldByFieldAndStopAtTheFirstThatFails) {
+    const auto toInt = [](TFieldReader& f) { f.Int(); };
+    const auto toInt64 = [](TFieldReader& f) { f.Int64(); };
+    const auto toBool = [](TFieldReader& f) { f.Bool(); };
+    TGameStart fewValues;
+    fewValues.ClassType = 1;
+    fewValues.Lvl = 2;
+    TGameStart beforeSwitches = Plain();
+    beforeSwitches.Slots.clear();
+    beforeSwitches.Music = true;
+    TGameStart inSlot2 = Plain();
+    inSlot2.Slots.resize(2);
+    inSlot2.Slots[1].Name = QStringLiteral("Меч");
+    inSlot2.Slots[1].Item = 5;
+    const DecodeCase cases[] = {
+        {"every field as sent", StatsMessage().Payload(), Plain()},
+        {"values, switches and a slot",
+         StatsMessage()
+             .Set(1, "3")
+             .Set(10, "-1")
+             .Set(13, "42")
+             .Set(14, "1")
+             .Set(15, "x")
+             .Set(18, "True")
+             .Set(20, "1")
+             .Set(21, "false")
+             .SetSlot(2, "Меч", 5, 1, 3, "Острый")
+             .Payload(),
+         With(Plain(),
+              [](TGameStart& d) {
+                  d.ClassType = 3;
+                  d.BanChat = -1;
+                  d.Rating = 42;
+                  d.Music = true;
+                  d.RefuseGroups = true;
+                  d.NoAnimation = true;
+                  d.Slots[1] = {5, 1, 3, QStringLiteral("Меч"), QStringLiteral("Острый")};
+              })},
+        {"a message cut short", QStringLiteral("STATS|1|2|"), CutAt(fewValues, 2, ErrorOf("", toInt64))},
+        {"experience that is no number", StatsMessage().Set(3, "x").Payload(),
+         CutAt(With(TGameStart(), [](TGameStart& d) { d.Lvl = 7; }), 2, ErrorOf("x", toInt64))},
+        {"a Boolean switch that is none", StatsMessage().Set(14, "5").Set(18, "maybe").Payload(),
+         CutAt(beforeSwitches, 17, ErrorOf("maybe", toBool))},
+        {"a count that is no number", StatsMessage().SetSlot(2, "Меч", 5, 0, 0, "").Set(32, "x").Payload(),
+         CutAt(inSlot2, 31, ErrorOf("x", toInt))},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TGameStart d = DecodeGameStart(c.payload);
+        EXPECT_EQ(d.Read, c.expected.Read);
+        EXPECT_EQ(d.Error, c.expected.Error);
+        EXPECT_TRUE(d == c.expected);
+    }
 }
 
 }  // namespace

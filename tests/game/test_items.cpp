@@ -36,7 +36,14 @@ std::optional<TSlotValues> Decode(const QString& payload) {
 
 TSlotValues Values(int slot, int item, int64_t count, int enchant, const char16_t* name = u"",
                    const char16_t* hint = u"") {
-    return {slot, item, count, enchant, QString::fromUtf16(name), QString::fromUtf16(hint)};
+    TSlotValues v;
+    v.Slot = slot;
+    v.Item = item;
+    v.Count = count;
+    v.Enchant = enchant;
+    v.Name = QString::fromUtf16(name);
+    v.Hint = QString::fromUtf16(hint);
+    return v;
 }
 
 class ItemFields : public testing::TestWithParam<DecodeCase> {};

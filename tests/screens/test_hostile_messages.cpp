@@ -4,6 +4,7 @@
 // the error report, and afterwards the game goes on: a normal message is still handled and a new
 // game start still works.
 #include "form/form1.h"
+#include "game/dispatch.h"
 #include "game/state.h"
 #include "platform/credentials.h"
 #include "platform/documents.h"
@@ -25,81 +26,13 @@
 
 namespace {
 
-// Every keyword of the server's messages, the game start's last.
-const char* const kKeywords[] = {
-    "EXCHANGEITEMS",
-    "ALLITEMNAMES",
-    "PLAYERONLOCATION",
-    "PLAYERSINGROUP",
-    "INVITETOGROUP",
-    "ENTERCOUNT",
-    "CHANGENICK",
-    "CHANGECLASS",
-    "BOSSKILL",
-    "BOSSRESPAWN",
-    "BOSSKILLSOUND",
-    "REGISTER",
-    "QUESTSAVAILABLE",
-    "QUESTDESCRIPTION",
-    "CURRENTQUEST",
-    "USESKILL",
-    "TIMES",
-    "TIMEOFF",
-    "NEWS",
-    "SYSTEMMESSAGE",
-    "ERROR",
-    "HITANIMATE",
-    "MISSANIMATE",
-    "CRITANIMATE",
-    "BIFFANIMATE",
-    "CRITICAL",
-    "HITSOUND",
-    "CRITSOUND",
-    "BIFFSOUND",
-    "MISSSOUND",
-    "LOCK",
-    "UNLOCK",
-    "MOBHPMAX",
-    "MOBHP",
-    "DEAD",
-    "TIME",
-    "TELEPORT",
-    "DONATE",
-    "SHOP",
-    "LOGIN",
-    "HP",
-    "MP",
-    "ALLSTATS",
-    "KILLMOB",
-    "READYTOENCHANT",
-    "SILVER",
-    "GIVEEXPGOLD",
-    "COUNT",
-    "COUNTITEM",
-    "DELETEITEM",
-    "UPDATEHINT",
-    "SELLNPC",
-    "UPDATESLOT",
-    "AUCTIONBUYITEM",
-    "MYAUCTIONBUYITEM",
-    "AUCTIONITEM",
-    "MYAUCTIONITEM",
-    "GIVEDROP",
-    "TRADESTART",
-    "REMOVEFROMTRADE",
-    "ADDTOTRADE",
-    "ACCEPTTRADE",
-    "DECLINETRADE",
-    "ADDSILVERTOTRADE",
-    "SENDTRADE",
-    "EXITTRADE",
-    "ENCHANT",
-    "GIVEITEM",
-    "COOLDOWN",
-    "ENABLESHOP",
-    "STATS",
-};
-static_assert(std::size(kKeywords) == 71);
+// Every keyword the dispatcher routes, the game start's last.
+QStringList Keywords() {
+    QStringList keywords, start;
+    for (const TServerRoute& route : ServerRoutes())
+        (QStringView(route.Keyword) == u"STATS" ? start : keywords) << QString::fromUtf16(route.Keyword);
+    return keywords + start;
+}
 
 // The fields after the keyword, each shape of bad input once.
 QStringList BadFields() {
@@ -141,28 +74,34 @@ protected:
     }
     // Each bad shape of fields after the keyword; questions a message asked are put away, so that
     // the next one starts clean.
-    void ReceiveBadFields(const char* keyword) {
+    void ReceiveBadFields(const QString& keyword) {
         for (const QString& rest : BadFields()) {
-            const QString payload = QString::fromLatin1(keyword) + u'|' + rest;
+            const QString payload = keyword + u'|' + rest;
             SCOPED_TRACE(payload.left(80).toStdString());
+            const qsizetype reports = Reported.size();
             Receive(payload);
+            if (Reported.size() > reports) ReportedPayloads << payload;
             form->Areyousure->SetVisible(false);
             form->BackGround->SetVisible(false);
         }
     }
     MemoryCredentialStore FStore;
+    QStringList ReportedPayloads;  // the bad messages whose handler raised
 };
 
 TEST_F(HostileMessages, BadFieldsOfEveryKeywordNeitherCrashNorStopThePlay) {
     // A server prompt among them is answered at once, as a player would.
     InputQueryAnswer answer(QStringLiteral("1"), true);
     StartGame();
-    for (const char* keyword : kKeywords) {
+    for (const QString& keyword : Keywords()) {
         ReceiveBadFields(keyword);
         // The play goes on after each keyword's bad messages: a plain one is still handled.
         Receive(QStringLiteral("SILVER|4321|"));
-        EXPECT_EQ(Hero.Silver, 4321) << keyword;
+        EXPECT_EQ(Hero.Silver, 4321) << keyword.toStdString();
     }
+    // A strict field that is no number raised, and its error reached the report.
+    EXPECT_TRUE(ReportedPayloads.contains(QStringLiteral("SILVER|x|y|z|w|v|u|t|s|r|q|")))
+        << ReportedPayloads.join(u'\n').left(2000).toStdString();
     // And a new game start puts everything right again.
     Reported.clear();
     StartGame();
@@ -174,8 +113,8 @@ TEST_F(HostileMessages, BadFieldsOfEveryKeywordNeitherCrashNorStopThePlay) {
 // nothing crashes.
 TEST_F(HostileMessages, BadFieldsBeforeTheGameStartDoNotCrash) {
     InputQueryAnswer answer(QStringLiteral("1"), true);
-    for (const char* keyword : kKeywords)
-        if (QByteArray(keyword) != "STATS") ReceiveBadFields(keyword);  // STATS is the game start itself
+    for (const QString& keyword : Keywords())
+        if (keyword != u"STATS") ReceiveBadFields(keyword);  // STATS is the game start itself
     Reported.clear();
     StartGame();
 }

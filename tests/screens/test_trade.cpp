@@ -292,13 +292,24 @@ struct ItemCase {
     TTradeItem item;
 };
 
+TTradeItem Traded(const char* nick, int32_t id, int32_t enchant, int32_t count, const char* hint, int cell) {
+    TTradeItem item;
+    item.Nick = QString::fromLatin1(nick);
+    item.Item = id;
+    item.Enchant = enchant;
+    item.Count = count;
+    item.Hint = QString::fromLatin1(hint);
+    item.Cell = cell;
+    return item;
+}
+
 TEST(TradeMessages, AnItemDecodesToItsCellAndLabel) {
     const ItemCase cases[] = {
-        {"ADDTOTRADE|Beta|15|0|20|descr|4|", {"Beta", 15, 0, 20, "descr", 4}},
-        {"ADDTOTRADE|Beta|7|3|1||12|", {"Beta", 7, 3, 1, "", 12}},
-        {"ADDTOTRADE|Beta|7|3|1|h|04|", {"Beta", 7, 3, 1, "h", 0}},
-        {"ADDTOTRADE|Beta|7|3|1|h|13|", {"Beta", 7, 3, 1, "h", 0}},
-        {"ADDTOTRADE|Beta|7|3|1|h|", {"Beta", 7, 3, 1, "h", 0}},
+        {"ADDTOTRADE|Beta|15|0|20|descr|4|", Traded("Beta", 15, 0, 20, "descr", 4)},
+        {"ADDTOTRADE|Beta|7|3|1||12|", Traded("Beta", 7, 3, 1, "", 12)},
+        {"ADDTOTRADE|Beta|7|3|1|h|04|", Traded("Beta", 7, 3, 1, "h", 0)},
+        {"ADDTOTRADE|Beta|7|3|1|h|13|", Traded("Beta", 7, 3, 1, "h", 0)},
+        {"ADDTOTRADE|Beta|7|3|1|h|", Traded("Beta", 7, 3, 1, "h", 0)},
     };
     for (const ItemCase& c : cases)
         EXPECT_EQ(DecodeAddToTrade(QString::fromLatin1(c.payload)), c.item) << c.payload;
