@@ -198,64 +198,64 @@ void ShowAuctionScreen(TForm1& f, TLayout* screen) {
     f.ShowScreen(f.Auction, screen);
 }
 
-}  // namespace
-
-void BindAuctionScreens(TForm1& f) {
-    for (const TAuctionSideParts& s : kSides) BindSide(f, s);
-    f.GoToAuc->OnExecute = [&f](TObject* s) { f.GoToAucExecute(s); };
-    f.GoToAuctionMenu->OnExecute = [&f](TObject* s) { f.GoToAuctionMenuExecute(s); };
-    f.GoToAuctionBuyMenu->OnExecute = [&f](TObject* s) { f.GoToAuctionBuyMenuExecute(s); };
-    f.Button181->OnClick = [&f](TObject*) { f.GoToAuctionMenu->Execute(); };
-    f.Button182->OnClick = [&f](TObject*) { f.GoToAuctionBuyMenu->Execute(); };
-    f.Button184->OnClick = [&f](TObject* s) { f.Button184Click(s); };
-    f.Button185->OnClick = [&f](TObject* s) { f.Button185Click(s); };
-    // Also run by the item-name message, so that the list shows the new names.
-    f.Edit11->OnChangeTracking = [&f](TObject* s) { f.Edit11ChangeTracking(s); };
-    f.ListBox2->OnItemClick = [&f](TObject* s, TListBoxItem* item) { f.ListBox2ItemClick(s, item); };
-}
-
-void TForm1::GoToAucExecute(TObject*) {
-    ShowAuctionScreen(*this, AuctionChoose);
+void GoToAucExecute(TForm1& f) {
+    ShowAuctionScreen(f, f.AuctionChoose);
 }
 
 // "Продажа"
-void TForm1::GoToAuctionMenuExecute(TObject*) {
-    ShowAuctionScreen(*this, AuctionMenu);
+void GoToAuctionMenuExecute(TForm1& f) {
+    ShowAuctionScreen(f, f.AuctionMenu);
     Net::SendCommand(Commands::Location({0, 4}));
 }
 
 // "Покупка"
-void TForm1::GoToAuctionBuyMenuExecute(TObject*) {
-    ShowAuctionScreen(*this, AuctionBuyMenu);
+void GoToAuctionBuyMenuExecute(TForm1& f) {
+    ShowAuctionScreen(f, f.AuctionBuyMenu);
     Net::SendCommand(Commands::Location({0, 4, 1}));
 }
 
 // "Добавить заявку" of the menu: the form opens at once, its name list fills when the names come.
-void TForm1::Button184Click(TObject*) {
+void Button184Click(TForm1& f) {
     Net::SendCommand(Commands::AllItemNames());
-    AddToAuc->Show();
-    BackGround->Show();
+    f.AddToAuc->Show();
+    f.BackGround->Show();
 }
 
 // "Добавить заявку" of the form: sent as it stands, the server judges it; the values stay for the
 // next order.
-void TForm1::Button185Click(TObject*) {
+void Button185Click(TForm1& f) {
     Net::SendCommand(
-        Commands::AddToAuctionBuy(Edit11->Text(), PopupBox12->Text(), Edit8->Text(), Edit10->Text()));
-    AddToAuc->Hide();
+        Commands::AddToAuctionBuy(f.Edit11->Text(), f.PopupBox12->Text(), f.Edit8->Text(), f.Edit10->Text()));
+    f.AddToAuc->Hide();
 }
 
 // The names that contain the typed text, in either letter case, Cyrillic as Latin.
-void TForm1::Edit11ChangeTracking(TObject*) {
-    const QString typed = Edit11->Text().toUpper();
-    ListBox2->BeginUpdate();
-    ListBox2->Clear();
+void Edit11ChangeTracking(TForm1& f) {
+    const QString typed = f.Edit11->Text().toUpper();
+    f.ListBox2->BeginUpdate();
+    f.ListBox2->Clear();
     for (const QString& name : ItemNames->List())
-        if (typed.isEmpty() || name.toUpper().contains(typed)) ListBox2->Items().Add(name);
-    ListBox2->EndUpdate();
+        if (typed.isEmpty() || name.toUpper().contains(typed)) f.ListBox2->Items().Add(name);
+    f.ListBox2->EndUpdate();
 }
 
 // The picked name fills the edit, whose change narrows the list to it.
-void TForm1::ListBox2ItemClick(TObject*, TListBoxItem* Item) {
-    Edit11->SetText(Item->Text());
+void ListBox2ItemClick(TForm1& f, TListBoxItem* Item) {
+    f.Edit11->SetText(Item->Text());
+}
+
+}  // namespace
+
+void BindAuctionScreens(TForm1& f) {
+    for (const TAuctionSideParts& s : kSides) BindSide(f, s);
+    f.GoToAuc->OnExecute = [&f](TObject*) { GoToAucExecute(f); };
+    f.GoToAuctionMenu->OnExecute = [&f](TObject*) { GoToAuctionMenuExecute(f); };
+    f.GoToAuctionBuyMenu->OnExecute = [&f](TObject*) { GoToAuctionBuyMenuExecute(f); };
+    f.Button181->OnClick = [&f](TObject*) { f.GoToAuctionMenu->Execute(); };
+    f.Button182->OnClick = [&f](TObject*) { f.GoToAuctionBuyMenu->Execute(); };
+    f.Button184->OnClick = [&f](TObject*) { Button184Click(f); };
+    f.Button185->OnClick = [&f](TObject*) { Button185Click(f); };
+    // Also run by the item-name message, so that the list shows the new names.
+    f.Edit11->OnChangeTracking = [&f](TObject*) { Edit11ChangeTracking(f); };
+    f.ListBox2->OnItemClick = [&f](TObject*, TListBoxItem* item) { ListBox2ItemClick(f, item); };
 }
