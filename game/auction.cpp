@@ -23,7 +23,8 @@ const TAuctionGrid kOffers = {
         {&F::Image250, &F::Text88, &F::Text89, &F::Text90, &F::Text91, &F::Button110},
         {&F::Image251, &F::Text92, &F::Text93, &F::Text94, &F::Text95, &F::Button111},
     }},
-    &TGameState::AuctionPageCount};
+    &TGameState::AuctionPageCount,
+    &TGameState::AuctionEntries};
 
 const TAuctionGrid kOrders = {
     {{
@@ -33,7 +34,8 @@ const TAuctionGrid kOrders = {
         {&F::Image408, &F::Text115, &F::Text116, &F::Text117, &F::Text118, &F::Button177},
         {&F::Image409, &F::Text119, &F::Text120, &F::Text121, &F::Text122, &F::Button178},
     }},
-    &TGameState::AuctionBuyPageCount};
+    &TGameState::AuctionBuyPageCount,
+    &TGameState::AuctionBuyEntries};
 
 bool IsGridRow(int32_t row) {
     return row >= 1 && row <= kAuctionRows;
@@ -45,14 +47,14 @@ const TAuctionGrid& AuctionGrid(TAuctionSide side) {
 }
 
 void ClearAuctionGrid(TAuctionSide side) {
-    for (const TAuctionRow& row : AuctionGrid(side).Rows) {
+    const TAuctionGrid& grid = AuctionGrid(side);
+    for (const TAuctionRow& row : grid.Rows) {
         for (TText* F::*text : {row.Name, row.Player, row.Count, row.Price}) (Form1->*text)->Hide();
-        for (TControl* c :
-             {static_cast<TControl*>(Form1->*row.Picture), static_cast<TControl*>(Form1->*row.Action)}) {
-            c->Hide();
-            c->SetHint(QString());
-        }
+        (Form1->*row.Picture)->Hide();
+        (Form1->*row.Picture)->SetHint(QString());
+        (Form1->*row.Action)->Hide();
     }
+    Game.*grid.Entries = {};
 }
 
 TAuctionRowMessage DecodeAuctionRow(const QString& payload) {
@@ -81,14 +83,6 @@ TAuctionRowMessage DecodeAuctionRow(const QString& payload) {
 
 QString AuctionNameText(const QString& name, int32_t enchant) {
     return enchant > 0 ? u'+' + QString::number(enchant) + u' ' + name : name;
-}
-
-QString AuctionRowText(const TAuctionEntry& e) {
-    QString text;
-    for (const QString& value : {e.Seller, e.Name, QString::number(e.Id), QString::number(e.Enchant),
-                                 QString::number(e.Count), QString::number(e.Price)})
-        text += value + u'|';
-    return text;
 }
 
 QString AuctionPriceText(int64_t price, const QString& currencySymbol) {

@@ -2,6 +2,8 @@
 // The two auction grids (offers and buy orders) as tables of rows, and the pure steps of their row
 // and item-name messages. The screens' list requests and row actions clear the same grids. Main
 // thread only.
+#include "net/commands.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,8 @@ class TImage;
 class TText;
 struct TGameState;
 
-enum class TAuctionSide { Offers, Orders };
+using Commands::TAuctionEntry;
+using Commands::TAuctionSide;
 
 // One row of a grid, in its order on screen.
 struct TAuctionRow {
@@ -24,28 +27,22 @@ struct TAuctionRow {
     TText* TForm1Components::*Player;
     TText* TForm1Components::*Count;
     TText* TForm1Components::*Price;
-    TButton* TForm1Components::*Action;  // the row text as hint; empty: the row holds nothing
+    TButton* TForm1Components::*Action;
 };
 constexpr int kAuctionRows = 5;
+// A grid's entries as their row messages decoded them, row r at [r - 1]; none: the row holds nothing.
+using TAuctionEntries = std::array<std::optional<TAuctionEntry>, kAuctionRows>;
 
 struct TAuctionGrid {
     std::array<TAuctionRow, kAuctionRows> Rows;  // row r at [r - 1]
     int32_t TGameState::*PageCount;
+    TAuctionEntries TGameState::*Entries;
 };
 const TAuctionGrid& AuctionGrid(TAuctionSide side);
 
-// Every text, picture and button of the grid hidden, the hints of pictures and buttons emptied;
+// Every text, picture and button of the grid hidden, the pictures' hints and the entries emptied;
 // the button captions stay.
 void ClearAuctionGrid(TAuctionSide side);
-
-// What one row shows and sends back.
-struct TAuctionEntry {
-    QString Seller, Name;
-    int32_t Id = 0, Enchant = 0, Count = 0;
-    int64_t Price = 0;
-    QString Description;
-    bool operator==(const TAuctionEntry&) const = default;
-};
 
 // A row message read up to the first strict field that is no number.
 struct TAuctionRowMessage {
@@ -59,9 +56,6 @@ TAuctionRowMessage DecodeAuctionRow(const QString& payload);
 
 // The name with "+enchant " before it when the enchant is above 0.
 QString AuctionNameText(const QString& name, int32_t enchant);
-// The six values the row action sends back: seller, name, id, enchant, count, price, each with
-// its bar.
-QString AuctionRowText(const TAuctionEntry& entry);
 // The amount in the locale's currency format with that symbol, then "с."; with no symbol, "с."
 // takes the symbol's place: after the amount with the locale's gap, or straight after it.
 QString AuctionPriceText(int64_t price, const QString& currencySymbol);

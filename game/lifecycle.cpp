@@ -33,14 +33,10 @@ void BindGameForm(TForm1& f) {
     f.Button104->OnClick = [&f](TObject* s) { f.Button104Click(s); };
 }
 
-void CollectLaunchedApps(QStringList& list) {
-    LaunchedApps::Collect(list);
-}
-
 void TForm1::FormCreate(TObject*) {
     // Only one copy runs: this one counts itself.
     QStringList apps;
-    CollectLaunchedApps(apps);
+    LaunchedApps::Collect(apps);
     int count = 0;
     for (const QString& id : apps)
         if (id.contains(QStringLiteral("Korvalend"), Qt::CaseSensitive)) ++count;

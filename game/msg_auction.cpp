@@ -13,7 +13,8 @@
 
 namespace {
 
-void FillRow(const TAuctionRow& row, const TAuctionEntry& e) {
+void FillRow(const TAuctionGrid& grid, int32_t r, const TAuctionEntry& e) {
+    const TAuctionRow& row = grid.Rows[static_cast<size_t>(r - 1)];
     TForm1& f = *Form1;
     const auto show = [](TText* text, const QString& value) {
         text->SetText(value);
@@ -28,9 +29,8 @@ void FillRow(const TAuctionRow& row, const TAuctionEntry& e) {
     LoadDocumentPicture(picture, QString::number(e.Id) + QStringLiteral(".jpg"));
     picture->SetHint(e.Description);
     picture->Show();
-    TButton* action = f.*row.Action;
-    action->Show();
-    action->SetHint(AuctionRowText(e));
+    (f.*row.Action)->Show();
+    (Game.*grid.Entries)[static_cast<size_t>(r - 1)] = e;
 }
 
 // Row 1 starts a page; what was done before a field that is no number stays.
@@ -38,7 +38,7 @@ void ApplyRow(TAuctionSide side, const QString& payload) {
     const TAuctionRowMessage m = DecodeAuctionRow(payload);
     const TAuctionGrid& grid = AuctionGrid(side);
     if (m.Row == 1) ClearAuctionGrid(side);
-    if (m.Entry) FillRow(grid.Rows[m.Row - 1], *m.Entry);
+    if (m.Entry) FillRow(grid, m.Row, *m.Entry);
     if (m.Total) Game.*grid.PageCount = AuctionPageCountOf(*m.Total);
     if (!m.Error.isEmpty()) throw EConvertError(m.Error);
 }

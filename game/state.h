@@ -2,6 +2,7 @@
 // The state of the player's character and of the pending interface modes: plain records and
 // globals beside the main form. Server messages write them, the status refresh and the screens read
 // them. Main thread only; nothing here is locked.
+#include "net/commands.h"
 #include "platform/exceptions.h"
 #include "ui/strings.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TAudioManager;
 class TFloatAnimation;
@@ -165,6 +167,8 @@ struct TGameState {
     int32_t AuctionMode = 1, AuctionBuyMode = 1;
     int32_t AuctionPageCount = 1, AuctionBuyPageCount = 1;
     QString AuctionSearchText, AuctionBuySearchText;
+    // The rows of the offers' and of the orders' grid as decoded, row r at [r - 1]; none: empty.
+    std::array<std::optional<Commands::TAuctionEntry>, 5> AuctionEntries, AuctionBuyEntries;
     // What the Yes/OK and No buttons of the notice and question panel run.
     TProc ConfirmYesProc, ConfirmNoProc;
     TRangeArray<TAnimation, 1, 10> HitPopups;

@@ -139,12 +139,13 @@ QString AuctionList(TAuctionSide side, TAuctionList list, int page, const TAucti
     return Join(offers ? u"GIVEMEAUCTION" : u"GIVEMEAUCTIONBUY", {N(page)});
 }
 
-QString AuctionRowAction(TAuctionSide side, TAuctionList list, const QString& rowText,
+QString AuctionRowAction(TAuctionSide side, TAuctionList list, const TAuctionEntry& e,
                          std::optional<int64_t> count) {
     const bool offers = side == TAuctionSide::Offers;
-    QString out = list == TAuctionList::Own ? Join(offers ? u"PICKUPFROMAUCTION" : u"PICKUPFROMAUCTIONBUY")
-                                            : Join(offers ? u"BUYFROMAUCTION" : u"SELLTOAUCTIONBUY");
-    out += rowText;
+    const QStringView keyword = list == TAuctionList::Own
+                                    ? (offers ? u"PICKUPFROMAUCTION" : u"PICKUPFROMAUCTIONBUY")
+                                    : (offers ? u"BUYFROMAUCTION" : u"SELLTOAUCTIONBUY");
+    QString out = Join(keyword, {e.Seller, e.Name, N(e.Id), N(e.Enchant), N(e.Count), N(e.Price)});
     if (count) out += N(*count) + u'|';
     return out;
 }

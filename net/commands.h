@@ -91,10 +91,19 @@ struct TAuctionFilter {
 };
 // One page of a list; the filter goes only with a search.
 QString AuctionList(TAuctionSide side, TAuctionList list, int page, const TAuctionFilter& filter = {});
+// One row of a list as its row message gave it: what the row shows, and the six values its action
+// sends back.
+struct TAuctionEntry {
+    QString Seller, Name;
+    int32_t Id = 0, Enchant = 0, Count = 0;
+    int64_t Price = 0;
+    QString Description;
+    bool operator==(const TAuctionEntry&) const = default;
+};
 // A row's action: buying an offer or selling into an order from the list of all entries or a search,
-// taking back an own entry from the own list. rowText is the row's six values with their bars, as
-// the server gave them; the count chosen follows it.
-QString AuctionRowAction(TAuctionSide side, TAuctionList list, const QString& rowText,
+// taking back an own entry from the own list. The entry's seller, name, id, enchant, count and price
+// go back, each with its bar; the count chosen follows them.
+QString AuctionRowAction(TAuctionSide side, TAuctionList list, const TAuctionEntry& entry,
                          std::optional<int64_t> count = std::nullopt);
 QString AllItemNames();
 // Asks the server to end the player-versus-player fight.

@@ -8,7 +8,6 @@
 #include "game/state.h"
 #include "net/commands.h"
 #include "net/connection.h"
-#include "platform/convert.h"
 #include "screens/screens.h"
 #include "screens/slots.h"
 #include "ui/actions.h"
@@ -30,12 +29,11 @@ using F = TForm1Components;
 using Commands::TAuctionList;
 
 struct TAuctionSideParts {
-    Commands::TAuctionSide Side;
+    TAuctionSide Side;  // also its grid of rows, as the row messages fill them
     TLayout* F::*Screen;
     TText* F::*Page;
     TButton* F::*Previous;
     TButton* F::*Next;
-    TAuctionSide Grid;  // its rows, as the row messages fill them
     TButton* F::*ListAll;
     TButton* F::*ListOwn;
     TButton* F::*OpenSearch;
@@ -51,12 +49,11 @@ struct TAuctionSideParts {
 };
 
 const TAuctionSideParts kSides[] = {
-    {.Side = Commands::TAuctionSide::Offers,
+    {.Side = TAuctionSide::Offers,
      .Screen = &F::Items,
      .Page = &F::Text85,
      .Previous = &F::Button114,
      .Next = &F::Button113,
-     .Grid = TAuctionSide::Offers,
      .ListAll = &F::Button115,
      .ListOwn = &F::Button116,
      .OpenSearch = &F::Button118,
@@ -69,12 +66,11 @@ const TAuctionSideParts kSides[] = {
      .Mode = &TGameState::AuctionMode,
      .PageCount = &TGameState::AuctionPageCount,
      .SearchText = &TGameState::AuctionSearchText},
-    {.Side = Commands::TAuctionSide::Orders,
+    {.Side = TAuctionSide::Orders,
      .Screen = &F::ItemsBuy,
      .Page = &F::Text102,
      .Previous = &F::Button180,
      .Next = &F::Button179,
-     .Grid = TAuctionSide::Orders,
      .ListAll = &F::Button170,
      .ListOwn = &F::Button171,
      .OpenSearch = &F::Button173,
@@ -89,13 +85,13 @@ const TAuctionSideParts kSides[] = {
      .SearchText = &TGameState::AuctionBuySearchText},
 };
 
-// Until the server's rows come: the texts hidden, the pictures and buttons hidden with no hint.
+// Until the server's rows come: the texts, pictures and buttons hidden, the rows' entries gone.
 void HideRows(const TAuctionSideParts& s) {
-    ClearAuctionGrid(s.Grid);
+    ClearAuctionGrid(s.Side);
 }
 
 const auto& RowsOf(const TAuctionSideParts& s) {
-    return AuctionGrid(s.Grid).Rows;
+    return AuctionGrid(s.Side).Rows;
 }
 
 TAuctionList ModeOf(const TAuctionSideParts& s) {
@@ -152,17 +148,18 @@ void NextPage(TForm1& f, const TAuctionSideParts& s) {
 // The action and the list to ask again are taken at the tap: a later change of page or filters
 // does not change what the prompt's answer sends. A stack bought or sold asks for its count;
 // Cancel still asks for the list again.
-void RowAction(TForm1& f, const TAuctionSideParts& s, const TAuctionRow& r) {
-    const QString rowText = (f.*r.Action)->Hint();
+// A row the server has not filled has its button hidden and sends nothing.
+void RowAction(TForm1& f, const TAuctionSideParts& s, size_t row) {
+    const std::optional<TAuctionEntry> entry = (Game.*AuctionGrid(s.Side).Entries)[row];
+    if (!entry) return;
     const TAuctionList mode = ModeOf(s);
     const QString refresh = PageRequest(f, s);
-    const int64_t count = StrToInt64Def(rowText.section(u'|', 4, 4), 1);
-    auto send = [&f, &s, rowText, mode, refresh](std::optional<int64_t> n) {
+    auto send = [&s, e = *entry, mode, refresh](std::optional<int64_t> n) {
         HideRows(s);
-        Net::SendCommand(Commands::AuctionRowAction(s.Side, mode, rowText, n));
+        Net::SendCommand(Commands::AuctionRowAction(s.Side, mode, e, n));
         Net::SendCommand(refresh);
     };
-    if (mode == TAuctionList::Own || count == 1) return send(std::nullopt);
+    if (mode == TAuctionList::Own || entry->Count == 1) return send(std::nullopt);
     AskQuantity(
         QStringLiteral("Введите количество предметов:"), [send](int64_t n) { send(n); },
         [&f, &s, refresh] {
@@ -183,8 +180,9 @@ void BindSide(TForm1& f, const TAuctionSideParts& s) {
     (f.*s.SearchEdit)->OnKeyUp = [&f, &s](TObject*, quint16& key, QChar&, TShiftState) {
         if (key == vk::Return) (f.*s.SearchEdit)->ResetFocus();
     };
-    for (const TAuctionRow& r : RowsOf(s)) {
-        (f.*r.Action)->OnClick = [&f, &s, &r](TObject*) { RowAction(f, s, r); };
+    for (size_t i = 0; i < RowsOf(s).size(); ++i) {
+        const TAuctionRow& r = RowsOf(s)[i];
+        (f.*r.Action)->OnClick = [&f, &s, i](TObject*) { RowAction(f, s, i); };
         // A tap on any cell of a row but its button describes the row's item.
         const TNotifyEvent describe = [&f, &r](TObject*) { ShowItemDescription((f.*r.Picture)->Hint()); };
         (f.*r.Picture)->OnClick = describe;
@@ -198,64 +196,64 @@ void ShowAuctionScreen(TForm1& f, TLayout* screen) {
     f.ShowScreen(f.Auction, screen);
 }
 
-}  // namespace
-
-void BindAuctionScreens(TForm1& f) {
-    for (const TAuctionSideParts& s : kSides) BindSide(f, s);
-    f.GoToAuc->OnExecute = [&f](TObject* s) { f.GoToAucExecute(s); };
-    f.GoToAuctionMenu->OnExecute = [&f](TObject* s) { f.GoToAuctionMenuExecute(s); };
-    f.GoToAuctionBuyMenu->OnExecute = [&f](TObject* s) { f.GoToAuctionBuyMenuExecute(s); };
-    f.Button181->OnClick = [&f](TObject*) { f.GoToAuctionMenu->Execute(); };
-    f.Button182->OnClick = [&f](TObject*) { f.GoToAuctionBuyMenu->Execute(); };
-    f.Button184->OnClick = [&f](TObject* s) { f.Button184Click(s); };
-    f.Button185->OnClick = [&f](TObject* s) { f.Button185Click(s); };
-    // Also run by the item-name message, so that the list shows the new names.
-    f.Edit11->OnChangeTracking = [&f](TObject* s) { f.Edit11ChangeTracking(s); };
-    f.ListBox2->OnItemClick = [&f](TObject* s, TListBoxItem* item) { f.ListBox2ItemClick(s, item); };
-}
-
-void TForm1::GoToAucExecute(TObject*) {
-    ShowAuctionScreen(*this, AuctionChoose);
+void GoToAucExecute(TForm1& f) {
+    ShowAuctionScreen(f, f.AuctionChoose);
 }
 
 // "Продажа"
-void TForm1::GoToAuctionMenuExecute(TObject*) {
-    ShowAuctionScreen(*this, AuctionMenu);
+void GoToAuctionMenuExecute(TForm1& f) {
+    ShowAuctionScreen(f, f.AuctionMenu);
     Net::SendCommand(Commands::Location({0, 4}));
 }
 
 // "Покупка"
-void TForm1::GoToAuctionBuyMenuExecute(TObject*) {
-    ShowAuctionScreen(*this, AuctionBuyMenu);
+void GoToAuctionBuyMenuExecute(TForm1& f) {
+    ShowAuctionScreen(f, f.AuctionBuyMenu);
     Net::SendCommand(Commands::Location({0, 4, 1}));
 }
 
 // "Добавить заявку" of the menu: the form opens at once, its name list fills when the names come.
-void TForm1::Button184Click(TObject*) {
+void Button184Click(TForm1& f) {
     Net::SendCommand(Commands::AllItemNames());
-    AddToAuc->Show();
-    BackGround->Show();
+    f.AddToAuc->Show();
+    f.BackGround->Show();
 }
 
 // "Добавить заявку" of the form: sent as it stands, the server judges it; the values stay for the
 // next order.
-void TForm1::Button185Click(TObject*) {
+void Button185Click(TForm1& f) {
     Net::SendCommand(
-        Commands::AddToAuctionBuy(Edit11->Text(), PopupBox12->Text(), Edit8->Text(), Edit10->Text()));
-    AddToAuc->Hide();
+        Commands::AddToAuctionBuy(f.Edit11->Text(), f.PopupBox12->Text(), f.Edit8->Text(), f.Edit10->Text()));
+    f.AddToAuc->Hide();
 }
 
 // The names that contain the typed text, in either letter case, Cyrillic as Latin.
-void TForm1::Edit11ChangeTracking(TObject*) {
-    const QString typed = Edit11->Text().toUpper();
-    ListBox2->BeginUpdate();
-    ListBox2->Clear();
+void Edit11ChangeTracking(TForm1& f) {
+    const QString typed = f.Edit11->Text().toUpper();
+    f.ListBox2->BeginUpdate();
+    f.ListBox2->Clear();
     for (const QString& name : ItemNames->List())
-        if (typed.isEmpty() || name.toUpper().contains(typed)) ListBox2->Items().Add(name);
-    ListBox2->EndUpdate();
+        if (typed.isEmpty() || name.toUpper().contains(typed)) f.ListBox2->Items().Add(name);
+    f.ListBox2->EndUpdate();
 }
 
 // The picked name fills the edit, whose change narrows the list to it.
-void TForm1::ListBox2ItemClick(TObject*, TListBoxItem* Item) {
-    Edit11->SetText(Item->Text());
+void ListBox2ItemClick(TForm1& f, TListBoxItem* Item) {
+    f.Edit11->SetText(Item->Text());
+}
+
+}  // namespace
+
+void BindAuctionScreens(TForm1& f) {
+    for (const TAuctionSideParts& s : kSides) BindSide(f, s);
+    f.GoToAuc->OnExecute = [&f](TObject*) { GoToAucExecute(f); };
+    f.GoToAuctionMenu->OnExecute = [&f](TObject*) { GoToAuctionMenuExecute(f); };
+    f.GoToAuctionBuyMenu->OnExecute = [&f](TObject*) { GoToAuctionBuyMenuExecute(f); };
+    f.Button181->OnClick = [&f](TObject*) { f.GoToAuctionMenu->Execute(); };
+    f.Button182->OnClick = [&f](TObject*) { f.GoToAuctionBuyMenu->Execute(); };
+    f.Button184->OnClick = [&f](TObject*) { Button184Click(f); };
+    f.Button185->OnClick = [&f](TObject*) { Button185Click(f); };
+    // Also run by the item-name message, so that the list shows the new names.
+    f.Edit11->OnChangeTracking = [&f](TObject*) { Edit11ChangeTracking(f); };
+    f.ListBox2->OnItemClick = [&f](TObject*, TListBoxItem* item) { ListBox2ItemClick(f, item); };
 }

@@ -118,40 +118,37 @@ void Back(TForm1& f) {
         }
 }
 
-}  // namespace
-
-void BindBackKey(TForm1& f) {
-    f.OnKeyUp = [&f](TObject* s, quint16& key, QChar& keyChar, TShiftState shift) {
-        f.FormKeyUp(s, key, keyChar, shift);
-    };
-    f.OnGesture = [&f](TObject* s, const TGestureEventInfo& info, bool& handled) {
-        f.FormGesture(s, info, handled);
-    };
-    f.Button128->OnClick = [&f](TObject* s) { f.Button128Click(s); };
-}
-
 // The key is consumed whatever ran, also when nothing did.
-void TForm1::FormKeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
+void FormKeyUp(TForm1& f, quint16& Key) {
     if (Key != vk::HardwareBack) return;
-    Back(*this);
+    Back(f);
     Key = 0;
 }
 
-void TForm1::Button128Click(TObject*) {
+void Button128Click(TForm1& f) {
     quint16 key = vk::HardwareBack;
-    QChar keyChar;
-    FormKeyUp(this, key, keyChar, TShiftState());
+    FormKeyUp(f, key);
 }
 
 // A swipe right opens the left menu, a swipe left the right one: only on the main screen and
 // while the other menu is closed.
-void TForm1::FormGesture(TObject*, const TGestureEventInfo& EventInfo, bool& Handled) {
-    if (!OnScreen(MainMenu)) return;
-    if (EventInfo.GestureID == gesture::Right && !RightMenu->IsShowed()) {
-        LeftMenu->ShowMaster();
+void FormGesture(TForm1& f, const TGestureEventInfo& EventInfo, bool& Handled) {
+    if (!OnScreen(f.MainMenu)) return;
+    if (EventInfo.GestureID == gesture::Right && !f.RightMenu->IsShowed()) {
+        f.LeftMenu->ShowMaster();
         Handled = true;
-    } else if (EventInfo.GestureID == gesture::Left && !LeftMenu->IsShowed()) {
-        RightMenu->ShowMaster();
+    } else if (EventInfo.GestureID == gesture::Left && !f.LeftMenu->IsShowed()) {
+        f.RightMenu->ShowMaster();
         Handled = true;
     }
+}
+
+}  // namespace
+
+void BindBackKey(TForm1& f) {
+    f.OnKeyUp = [&f](TObject*, quint16& key, QChar&, TShiftState) { FormKeyUp(f, key); };
+    f.OnGesture = [&f](TObject*, const TGestureEventInfo& info, bool& handled) {
+        FormGesture(f, info, handled);
+    };
+    f.Button128->OnClick = [&f](TObject*) { Button128Click(f); };
 }

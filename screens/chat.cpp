@@ -172,6 +172,37 @@ void OfferReplyFromPersonalChat(TForm1& f) {
     if (OtherPlayer(nick)) AddressPersonal(f, nick);
 }
 
+// A drag of the bar: in progress, where it started (form coordinates), the panel's top edge then.
+// One form has the bar at a time; binding a new one starts with no drag.
+struct TChatDrag {
+    bool Pressed = false;
+    QPointF StartPos;
+    float StartTop = 0;
+};
+TChatDrag Drag;
+
+// The press is taken in form coordinates; the Back button on the bar is no part of a drag.
+void Splitter2MouseDown(TForm1& f, float X, float Y) {
+    if (f.Button128->Visible() && f.Button128->BoundsRect().contains(X, Y)) return;
+    Drag.Pressed = true;
+    Drag.StartPos = f.Splitter2->LocalToAbsolute({X, Y});
+    Drag.StartTop = float(f.ClientHeight()) - f.Chat->Height();
+}
+
+// The panel's top edge follows the pointer's vertical movement since the press.
+void Splitter2MouseMove(TForm1& f, float X, float Y) {
+    if (!Drag.Pressed) return;
+    const float pointer = float(f.Splitter2->LocalToAbsolute({X, Y}).y());
+    const float top = std::clamp(Drag.StartTop + pointer - float(Drag.StartPos.y()), kHighestTop, kLowestTop);
+    // On a form lower than the lowest top the bar itself stays, so that it can be dragged back up.
+    f.Chat->SetHeight(std::max(float(f.ClientHeight()) - top, f.Splitter2->Height()));
+    f.ArrangeMainView();
+}
+
+void Splitter2MouseUp(TForm1&) {
+    Drag.Pressed = false;
+}
+
 }  // namespace
 
 void BindChatPanel(TForm1& f) {
@@ -183,41 +214,16 @@ void BindChatPanel(TForm1& f) {
                 ChatEditKeyUp(f, row, key);
             };
     }
-    f.Splitter2->OnMouseDown = [&f](TObject* s, TMouseButton b, TShiftState sh, float x, float y) {
-        f.Splitter2MouseDown(s, b, sh, x, y);
+    Drag = {};
+    f.Splitter2->OnMouseDown = [&f](TObject*, TMouseButton, TShiftState, float x, float y) {
+        Splitter2MouseDown(f, x, y);
     };
-    f.Splitter2->OnMouseMove = [&f](TObject* s, TShiftState sh, float x, float y) {
-        f.Splitter2MouseMove(s, sh, x, y);
-    };
-    f.Splitter2->OnMouseUp = [&f](TObject* s, TMouseButton b, TShiftState sh, float x, float y) {
-        f.Splitter2MouseUp(s, b, sh, x, y);
-    };
+    f.Splitter2->OnMouseMove = [&f](TObject*, TShiftState, float x, float y) { Splitter2MouseMove(f, x, y); };
+    f.Splitter2->OnMouseUp = [&f](TObject*, TMouseButton, TShiftState, float, float) { Splitter2MouseUp(f); };
 }
 
 // As a press on the personal tab: the other pages hide, so that their new lines are counted.
 void OpenPersonalChat(TForm1& f, const QString& nick) {
     ChatTabClick(f, kPersonal);
     AddressPersonal(f, nick);
-}
-
-// The press is taken in form coordinates; the Back button on the bar is no part of a drag.
-void TForm1::Splitter2MouseDown(TObject*, TMouseButton, TShiftState, float X, float Y) {
-    if (Button128->Visible() && Button128->BoundsRect().contains(X, Y)) return;
-    FPressed = true;
-    FStartPos = Splitter2->LocalToAbsolute({X, Y});
-    FStartTop = float(ClientHeight()) - Chat->Height();
-}
-
-// The panel's top edge follows the pointer's vertical movement since the press.
-void TForm1::Splitter2MouseMove(TObject*, TShiftState, float X, float Y) {
-    if (!FPressed) return;
-    const float pointer = float(Splitter2->LocalToAbsolute({X, Y}).y());
-    const float top = std::clamp(FStartTop + pointer - float(FStartPos.y()), kHighestTop, kLowestTop);
-    // On a form lower than the lowest top the bar itself stays, so that it can be dragged back up.
-    Chat->SetHeight(std::max(float(ClientHeight()) - top, Splitter2->Height()));
-    ArrangeMainView();
-}
-
-void TForm1::Splitter2MouseUp(TObject*, TMouseButton, TShiftState, float, float) {
-    FPressed = false;
 }

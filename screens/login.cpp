@@ -17,119 +17,118 @@
 #include <utility>
 
 namespace {
+
 void DropFocus(TControl* c) {
     if (c->IsFocused()) c->ResetFocus();
 }
-}  // namespace
 
-void BindLoginScreens(TForm1& f) {
-    f.GoToLogin->OnExecute = [&f](TObject* s) { f.GoToLoginExecute(s); };
-    f.GoToRegister->OnExecute = [&f](TObject* s) { f.GoToRegisterExecute(s); };
-    f.Button1->OnClick = [&f](TObject* s) { f.Button1Click(s); };
-    f.Button120->OnClick = [&f](TObject* s) { f.Button120Click(s); };
-    f.Button131->OnClick = [&f](TObject* s) { f.Button131Click(s); };
-    f.Button132->OnClick = [&f](TObject* s) { f.Button132Click(s); };
-    f.Button125->OnClick = [&f](TObject* s) { f.Button125Click(s); };
-    using TKeyHandler = void (TForm1::*)(TObject*, quint16&, QChar&, TShiftState);
-    const std::pair<TControl*, TKeyHandler> keys[] = {
-        {f.Edit1, &TForm1::Edit1KeyUp},        {f.Edit2, &TForm1::Edit2KeyUp}, {f.Edit5, &TForm1::Edit5KeyUp},
-        {f.Edit6, &TForm1::Edit6KeyUp},        {f.Edit7, &TForm1::Edit7KeyUp}, {f.Edit9, &TForm1::Edit9KeyUp},
-        {f.PopupBox1, &TForm1::PopupBox1KeyUp}};
-    for (auto [control, handler] : keys)
-        control->OnKeyUp = [&f, handler](TObject* s, quint16& k, QChar& c, TShiftState sh) {
-            (f.*handler)(s, k, c, sh);
-        };
-}
-
-void TForm1::Button1Click(TObject*) {
-    DropFocus(Edit1);
-    DropFocus(Edit2);
-    if (Edit1->Text().isEmpty() || Edit2->Text().isEmpty()) return;
+void Button1Click(TForm1& f) {
+    DropFocus(f.Edit1);
+    DropFocus(f.Edit2);
+    if (f.Edit1->Text().isEmpty() || f.Edit2->Text().isEmpty()) return;
     Net::RegistrationMode = false;
-    StartConnection();
+    f.StartConnection();
 }
 
-void TForm1::Edit1KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
-    if (Key == vk::Return) Edit2->SetFocus();
+void Edit1KeyUp(TForm1& f, quint16 Key) {
+    if (Key == vk::Return) f.Edit2->SetFocus();
 }
 
-void TForm1::Edit2KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
-    if (Key != vk::Return || Edit2->Text().isEmpty() || Edit1->Text().isEmpty()) return;
-    DropFocus(Edit2);
+void Edit2KeyUp(TForm1& f, quint16 Key) {
+    if (Key != vk::Return || f.Edit2->Text().isEmpty() || f.Edit1->Text().isEmpty()) return;
+    DropFocus(f.Edit2);
     Net::RegistrationMode = false;
-    StartConnection();
+    f.StartConnection();
 }
 
-void TForm1::Button120Click(TObject*) {
-    GoToRegister->Execute();
+void Button120Click(TForm1& f) {
+    f.GoToRegister->Execute();
 }
 
-void TForm1::Edit5KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
-    if (Key == vk::Return) Edit6->SetFocus();
+void Edit5KeyUp(TForm1& f, quint16 Key) {
+    if (Key == vk::Return) f.Edit6->SetFocus();
 }
 
-void TForm1::Edit6KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
-    if (Key == vk::Return) Edit7->SetFocus();
+void Edit6KeyUp(TForm1& f, quint16 Key) {
+    if (Key == vk::Return) f.Edit7->SetFocus();
 }
 
-void TForm1::Edit7KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
-    if (Key == vk::Return) PopupBox1->SetFocus();
+void Edit7KeyUp(TForm1& f, quint16 Key) {
+    if (Key == vk::Return) f.PopupBox1->SetFocus();
 }
 
-void TForm1::PopupBox1KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
-    if (Key == vk::Return) Edit9->SetFocus();
+void PopupBox1KeyUp(TForm1& f, quint16 Key) {
+    if (Key == vk::Return) f.Edit9->SetFocus();
 }
 
-void TForm1::Edit9KeyUp(TObject*, quint16& Key, QChar&, TShiftState) {
+void Edit9KeyUp(TForm1& f, quint16 Key) {
     if (Key != vk::Return) return;
-    DropFocus(Edit9);
+    DropFocus(f.Edit9);
     Net::RegistrationMode = true;
-    StartConnection();
+    f.StartConnection();
 }
 
-void TForm1::Button131Click(TObject*) {
-    GoToLogin->Execute();
+void Button131Click(TForm1& f) {
+    f.GoToLogin->Execute();
 }
 
-void TForm1::Button132Click(TObject*) {
+void Button132Click(TForm1& f) {
     Net::RegistrationMode = true;
-    StartConnection();
-}
-
-void TForm1::Button125Click(TObject*) {
-    ShowConfirm(
-        QStringLiteral("Вы уверены, что хотите выйти?"), [this] { LogoutConfirmed(); }, HideBackground,
-        QStringLiteral("Да"), QStringLiteral("Нет"));
+    f.StartConnection();
 }
 
 // The question's dimmer goes with it: the status refresh that would take it away stops with the
 // connection, and a dimmer over the login screen swallows the first click.
-void TForm1::LogoutConfirmed() {
+void LogoutConfirmed(TForm1& f) {
     // The login name stays in Settings.ini: the next start fills it in and asks for the password.
     DeleteSavedPassword();
-    Edit2->SetText(QString());
+    f.Edit2->SetText(QString());
     BackToLogin();
 }
 
-void TForm1::GoToLoginExecute(TObject*) {
-    if (MediaPlayer1->State() == TMediaState::Playing) {
-        MediaPlayer1->Stop();
-        MediaPlayer1->Clear();
-    }
-    Net::CloseOpenConnection();
-    ShowLoginScreen();
+void Button125Click(TForm1& f) {
+    ShowConfirm(
+        QStringLiteral("Вы уверены, что хотите выйти?"), [&f] { LogoutConfirmed(f); }, HideBackground,
+        QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
-void TForm1::GoToRegisterExecute(TObject*) {
+void GoToLoginExecute(TForm1& f) {
+    if (f.MediaPlayer1->State() == TMediaState::Playing) {
+        f.MediaPlayer1->Stop();
+        f.MediaPlayer1->Clear();
+    }
+    Net::CloseOpenConnection();
+    f.ShowLoginScreen();
+}
+
+void GoToRegisterExecute(TForm1& f) {
     Net::CloseOpenConnection();
     ClearSelection();
-    for (TControl* c : {static_cast<TControl*>(LoadScreen), static_cast<TControl*>(SlotDialog),
-                        static_cast<TControl*>(AucFilter)})
+    for (TControl* c : {static_cast<TControl*>(f.LoadScreen), static_cast<TControl*>(f.SlotDialog),
+                        static_cast<TControl*>(f.AucFilter)})
         c->SetVisible(false);
-    LeftMenu->SetEnabled(false);
-    RightMenu->SetEnabled(false);
-    for (TControl* c : {static_cast<TControl*>(MainMenu), static_cast<TControl*>(Login),
-                        static_cast<TControl*>(BackGround)})
+    f.LeftMenu->SetEnabled(false);
+    f.RightMenu->SetEnabled(false);
+    for (TControl* c : {static_cast<TControl*>(f.MainMenu), static_cast<TControl*>(f.Login),
+                        static_cast<TControl*>(f.BackGround)})
         c->SetVisible(false);
-    RegisterMenu->SetVisible(true);
+    f.RegisterMenu->SetVisible(true);
+}
+
+}  // namespace
+
+void BindLoginScreens(TForm1& f) {
+    f.GoToLogin->OnExecute = [&f](TObject*) { GoToLoginExecute(f); };
+    f.GoToRegister->OnExecute = [&f](TObject*) { GoToRegisterExecute(f); };
+    f.Button1->OnClick = [&f](TObject*) { Button1Click(f); };
+    f.Button120->OnClick = [&f](TObject*) { Button120Click(f); };
+    f.Button131->OnClick = [&f](TObject*) { Button131Click(f); };
+    f.Button132->OnClick = [&f](TObject*) { Button132Click(f); };
+    f.Button125->OnClick = [&f](TObject*) { Button125Click(f); };
+    using TKeyHandler = void (*)(TForm1&, quint16);
+    const std::pair<TControl*, TKeyHandler> keys[] = {
+        {f.Edit1, Edit1KeyUp}, {f.Edit2, Edit2KeyUp}, {f.Edit5, Edit5KeyUp},        {f.Edit6, Edit6KeyUp},
+        {f.Edit7, Edit7KeyUp}, {f.Edit9, Edit9KeyUp}, {f.PopupBox1, PopupBox1KeyUp}};
+    for (auto [control, handler] : keys)
+        control->OnKeyUp = [&f, handler](TObject*, quint16& k, QChar&, TShiftState) { handler(f, k); };
 }

@@ -199,6 +199,11 @@ void MenuButtonClick(TForm1& f, const TMenuButton& b) {
     if (b.Music) f.StartMusic(QString::fromLatin1(b.Music));
 }
 
+// Back to the root of the tree, at once; the drawer stays open.
+void Button186Click(TForm1& f) {
+    ShowOnlySubPanel(f, f.Panel1);
+}
+
 }  // namespace
 
 void BindMenuScreens(TForm1& f) {
@@ -206,7 +211,7 @@ void BindMenuScreens(TForm1& f) {
         (f.*b.Button)->OnClick = [&f, &b](TObject*) { MenuButtonClick(f, b); };
     for (auto [button, action] : kVillageMenu)
         (f.*button)->OnClick = [&f, action](TObject*) { (f.*action)->Execute(); };
-    f.Button186->OnClick = [&f](TObject* s) { f.Button186Click(s); };
+    f.Button186->OnClick = [&f](TObject*) { Button186Click(f); };
 }
 
 // Every other sub-panel is hidden at once; the new one slides down from above its top edge.
@@ -224,9 +229,4 @@ void TForm1::StartMusic(const QString& file) {
     MediaPlayer1->SetFileName(Documents::PathOf(file));
     MediaPlayer1->SetVolume(Switch6->IsChecked() ? 1.f : 0.f);
     MediaPlayer1->Play();
-}
-
-// Back to the root of the tree, at once; the drawer stays open.
-void TForm1::Button186Click(TObject*) {
-    ShowOnlySubPanel(*this, Panel1);
 }

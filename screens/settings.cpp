@@ -16,57 +16,44 @@
 #include <utility>
 
 namespace {
+
 // The switch event is handled first; the body then runs on the main thread and reads the switch's
 // new state.
-void AfterSwitchEvent(void (TForm1::*body)()) {
+void AfterSwitchEvent(TForm1& f, void (*body)(TForm1&)) {
     // The game start sets the switches from the server's values and sends one line itself.
     if (ServerSetsSwitches) return;
-    QPointer<TForm1> form = Form1;
+    QPointer<TForm1> form = &f;
     RunAfterCurrentEvent([form, body] {
-        if (form) (form.data()->*body)();
+        if (form) body(*form);
     });
 }
-}  // namespace
 
-void BindSettingsScreen(TForm1& f) {
-    f.GoToSettings->OnExecute = [&f](TObject* s) { f.GoToSettingsExecute(s); };
-    using TNotifyHandler = void (TForm1::*)(TObject*);
-    const std::pair<TSwitch*, TNotifyHandler> switches[] = {
-        {f.Switch2, &TForm1::Switch2Switch}, {f.Switch3, &TForm1::Switch3Switch},
-        {f.Switch4, &TForm1::Switch4Switch}, {f.Switch5, &TForm1::Switch5Switch},
-        {f.Switch6, &TForm1::Switch6Switch}, {f.Switch7, &TForm1::Switch7Switch}};
-    for (auto [sw, handler] : switches) sw->OnSwitch = [&f, handler](TObject* s) { (f.*handler)(s); };
+void SendSettings(TForm1& f) {
+    f.SendSettings();
 }
 
-void TForm1::GoToSettingsExecute(TObject*) {
-    Settings->SetVisible(true);
-    Settings->BringToFront();
-}
-
-void TForm1::Switch2Switch(TObject*) {
-    AfterSwitchEvent(&TForm1::SendSettings);
-}
-void TForm1::Switch3Switch(TObject*) {
-    AfterSwitchEvent(&TForm1::SendSettings);
-}
-void TForm1::Switch4Switch(TObject*) {
-    AfterSwitchEvent(&TForm1::SendSettings);
-}
-void TForm1::Switch6Switch(TObject*) {
-    AfterSwitchEvent(&TForm1::SendSettings);
-}
-void TForm1::Switch7Switch(TObject*) {
-    AfterSwitchEvent(&TForm1::SendSettings);
-}
-void TForm1::Switch5Switch(TObject*) {
-    AfterSwitchEvent(&TForm1::ApplyMenuButtonsSetting);
-}
-
-void TForm1::ApplyMenuButtonsSetting() {
-    const bool hidden = Switch5->IsChecked();
-    Image403->SetVisible(!hidden);
-    Image404->SetVisible(!hidden);
+void ApplyMenuButtonsSetting(TForm1& f) {
+    const bool hidden = f.Switch5->IsChecked();
+    f.Image403->SetVisible(!hidden);
+    f.Image404->SetVisible(!hidden);
     TIniFile ini(SettingsPath());
     ini.WriteBool(QStringLiteral("Main"), QStringLiteral("MenuButtons"), hidden);
     ini.UpdateFile();
+}
+
+void GoToSettingsExecute(TForm1& f) {
+    f.Settings->SetVisible(true);
+    f.Settings->BringToFront();
+}
+
+}  // namespace
+
+void BindSettingsScreen(TForm1& f) {
+    f.GoToSettings->OnExecute = [&f](TObject*) { GoToSettingsExecute(f); };
+    // Switch5 is the side-menu buttons, kept here; the others are the server's.
+    const std::pair<TSwitch*, void (*)(TForm1&)> switches[] = {
+        {f.Switch2, SendSettings}, {f.Switch3, SendSettings},
+        {f.Switch4, SendSettings}, {f.Switch5, ApplyMenuButtonsSetting},
+        {f.Switch6, SendSettings}, {f.Switch7, SendSettings}};
+    for (auto [sw, body] : switches) sw->OnSwitch = [&f, body](TObject*) { AfterSwitchEvent(f, body); };
 }

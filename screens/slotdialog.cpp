@@ -86,20 +86,6 @@ void AskSure(const QString& action, TProc yes) {
                 HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
-}  // namespace
-
-void BindSlotDialog(TForm1& f) {
-    CentredWidth = f.SlotDialog->Width();
-    using TNotifyHandler = void (TForm1::*)(TObject*);
-    const std::pair<TButton*, TNotifyHandler> buttons[] = {{f.Button3, &TForm1::Button3Click},
-                                                           {f.Button4, &TForm1::Button4Click},
-                                                           {f.Button7, &TForm1::Button7Click},
-                                                           {f.Button105, &TForm1::Button105Click}};
-    for (auto [button, handler] : buttons) button->OnClick = [&f, handler](TObject* s) { (f.*handler)(s); };
-}
-
-namespace {
-
 // The description in the dialog, measured at the width the dialog has when centred: its height with
 // the memo's margins and a gap of 5.
 float DescriptionHeight(TForm1& f) {
@@ -153,20 +139,33 @@ void ShowItemDescription(const QString& description) {
     PlaceAndShow(f, DescriptionHeight(f));
 }
 
-void TForm1::Button3Click(TObject*) {
+namespace {
+
+void Button3Click(TForm1& f) {
     if (!SelectionHoldsItem()) return;
     MoveMode = true;
-    SlotDialog->Hide();
+    f.SlotDialog->Hide();
 }
 
-void TForm1::Button4Click(TObject*) {
+void Button4Click(TForm1&) {
     AskSure(QStringLiteral("продать"), SellItem);
 }
 
-void TForm1::Button7Click(TObject*) {
+void Button7Click(TForm1&) {
     AskSure(QStringLiteral("удалить"), DeleteItem);
 }
 
-void TForm1::Button105Click(TObject*) {
+void Button105Click(TForm1&) {
     AskSure(QStringLiteral("выставить на аукцион"), SendtoAuc);
+}
+
+}  // namespace
+
+void BindSlotDialog(TForm1& f) {
+    CentredWidth = f.SlotDialog->Width();
+    const std::pair<TButton*, void (*)(TForm1&)> buttons[] = {{f.Button3, Button3Click},
+                                                              {f.Button4, Button4Click},
+                                                              {f.Button7, Button7Click},
+                                                              {f.Button105, Button105Click}};
+    for (auto [button, handler] : buttons) button->OnClick = [&f, handler](TObject*) { handler(f); };
 }

@@ -70,6 +70,19 @@ void SlotTapped(TObject* sender) {
     MoveMode = true;
 }
 
+void FloatAnimation3Finish(TForm1& f) {
+    if (TControl* picture = f.FloatAnimation3->Target()) picture->SetRotationAngle(0);
+}
+
+// The bag is laid out anew under the block now shown.
+void Switch1Switch(TForm1& f) {
+    f.Layout13->SetAlign(TAlignLayout::None);
+    const bool values = f.Switch1->IsChecked();
+    f.Layout165->SetVisible(values);
+    f.Layout12->SetVisible(!values);
+    f.Layout13->SetAlign(TAlignLayout::Top);
+}
+
 }  // namespace
 
 bool InGlidingList(TFmxObject* control) {
@@ -80,8 +93,8 @@ bool InGlidingList(TFmxObject* control) {
 
 void BindSlotInput(TForm1& f) {
     SetSlotTapHandlers({SlotTapped, ShowSlotDialog});
-    f.FloatAnimation3->OnFinish = [&f](TObject* s) { f.FloatAnimation3Finish(s); };
-    f.Switch1->OnSwitch = [&f](TObject* s) { f.Switch1Switch(s); };
+    f.FloatAnimation3->OnFinish = [&f](TObject*) { FloatAnimation3Finish(f); };
+    f.Switch1->OnSwitch = [&f](TObject*) { Switch1Switch(f); };
 }
 
 // The rules test the state before the tap; the first that applies ends the action.
@@ -122,17 +135,4 @@ void SlotAction(int slot) {
     if (!arms) Net::SendCommand(Commands::UseSlot(slot));
     ClearSelection();
     if (arms) EnchantSource = slot;
-}
-
-void TForm1::FloatAnimation3Finish(TObject*) {
-    if (TControl* picture = FloatAnimation3->Target()) picture->SetRotationAngle(0);
-}
-
-// The bag is laid out anew under the block now shown.
-void TForm1::Switch1Switch(TObject*) {
-    Layout13->SetAlign(TAlignLayout::None);
-    const bool values = Switch1->IsChecked();
-    Layout165->SetVisible(values);
-    Layout12->SetVisible(!values);
-    Layout13->SetAlign(TAlignLayout::Top);
 }

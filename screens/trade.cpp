@@ -15,48 +15,52 @@
 #include "ui/shapes.h"
 #include "ui/text.h"
 
-void BindTradeScreen(TForm1& f) {
-    f.Button98->OnClick = [&f](TObject* s) { f.Button98Click(s); };
-    f.Button99->OnClick = [&f](TObject* s) { f.Button99Click(s); };
-    f.Edit4->OnTyping = [&f](TObject* s) { f.Edit4Typing(s); };
-    // The label covers its picture: a tap on either is a tap on the cell.
-    for (int c = 1; c <= kTradeCells; ++c) {
-        const TTradeCell& cell = OwnTradeCells[static_cast<size_t>(c - 1)];
-        const TNotifyEvent tap = [&f, c](TObject*) { f.OwnTradeCellClick(c); };
-        (f.*cell.Picture)->OnClick = tap;
-        (f.*cell.Label)->OnClick = tap;
-    }
-}
+namespace {
 
 // "Отказаться": the window closes when the server says so.
-void TForm1::Button98Click(TObject*) {
+void Button98Click(TForm1&) {
     Net::SendCommand(Commands::ExitTrade());
 }
 
 // "Подтвердить"
-void TForm1::Button99Click(TObject*) {
+void Button99Click(TForm1&) {
     Net::SendCommand(Commands::AcceptTrade());
 }
 
 // Every change the player types is offered at once, as the number it reads.
-void TForm1::Edit4Typing(TObject*) {
-    if (const auto amount = ReadQuantity(Edit4->Text()))
+void Edit4Typing(TForm1& f) {
+    if (const auto amount = ReadQuantity(f.Edit4->Text()))
         Net::SendCommand(Commands::AddSilverToTrade(*amount));
 }
 
 // With a cell waiting, a tap on any own cell takes that cell's item out and ends the wait.
 // Otherwise the tapped cell waits for an item: the window moves down out of the way and the bag
 // opens, and the next slot tap fills the cell.
-void TForm1::OwnTradeCellClick(int cell) {
+void OwnTradeCellClick(TForm1& f, int cell) {
     if (TradePickSlot != -1) {
         Net::SendCommand(Commands::RemoveFromTrade(cell));
         DropTradePick();
         return;
     }
-    Trade->SetAlign(TAlignLayout::None);
-    FloatAnimation7->SetStartValue(Trade->Position().y());
-    FloatAnimation7->SetStopValue(Stats->Height() + ActionView->Height());
-    FloatAnimation7->Start();
-    GoToInventory->Execute();
+    f.Trade->SetAlign(TAlignLayout::None);
+    f.FloatAnimation7->SetStartValue(f.Trade->Position().y());
+    f.FloatAnimation7->SetStopValue(f.Stats->Height() + f.ActionView->Height());
+    f.FloatAnimation7->Start();
+    f.GoToInventory->Execute();
     TradePickSlot = cell;
+}
+
+}  // namespace
+
+void BindTradeScreen(TForm1& f) {
+    f.Button98->OnClick = [&f](TObject*) { Button98Click(f); };
+    f.Button99->OnClick = [&f](TObject*) { Button99Click(f); };
+    f.Edit4->OnTyping = [&f](TObject*) { Edit4Typing(f); };
+    // The label covers its picture: a tap on either is a tap on the cell.
+    for (int c = 1; c <= kTradeCells; ++c) {
+        const TTradeCell& cell = OwnTradeCells[static_cast<size_t>(c - 1)];
+        const TNotifyEvent tap = [&f, c](TObject*) { OwnTradeCellClick(f, c); };
+        (f.*cell.Picture)->OnClick = tap;
+        (f.*cell.Label)->OnClick = tap;
+    }
 }

@@ -195,12 +195,19 @@ void Travel(TForm1& f, const TDestination& d) {
     Net::SendCommand(Commands::Location(d.Where));
 }
 
+// The bag over the current area; the player stays where he is. The settings screen lies above
+// the bag, so it closes first.
+void GoToInventoryExecute(TForm1& f) {
+    f.Settings->SetVisible(false);
+    f.Inventory->SetVisible(true);
+}
+
 }  // namespace
 
 void BindTravelScreens(TForm1& f) {
     for (const TDestination& d : kDestinations)
         (f.*d.Action)->OnExecute = [&f, &d](TObject*) { Travel(f, d); };
-    f.GoToInventory->OnExecute = [&f](TObject* s) { f.GoToInventoryExecute(s); };
+    f.GoToInventory->OnExecute = [&f](TObject*) { GoToInventoryExecute(f); };
 }
 
 std::vector<TAction*> TravelActions(TForm1& f) {
@@ -208,11 +215,4 @@ std::vector<TAction*> TravelActions(TForm1& f) {
     for (const TDestination& d : kDestinations) out.push_back(f.*d.Action);
     out.push_back(f.GoToInventory);
     return out;
-}
-
-// The bag over the current area; the player stays where he is. The settings screen lies above
-// the bag, so it closes first.
-void TForm1::GoToInventoryExecute(TObject*) {
-    Settings->SetVisible(false);
-    Inventory->SetVisible(true);
 }

@@ -91,13 +91,16 @@ TEST(AuctionPages, AreTheTotalInFivesRoundedUp) {
     for (const auto& [total, pages] : cases) EXPECT_EQ(AuctionPageCountOf(total), pages) << total;
 }
 
-TEST(AuctionRows, NameAndRowText) {
+TEST(AuctionRows, NameAndRowAction) {
     EXPECT_EQ(AuctionNameText(QStringLiteral("Sword"), 3), QStringLiteral("+3 Sword"));
     EXPECT_EQ(AuctionNameText(QStringLiteral("Sword"), 0), QStringLiteral("Sword"));
     EXPECT_EQ(AuctionNameText(QStringLiteral("Sword"), -1), QStringLiteral("Sword"));
-    EXPECT_EQ(AuctionRowText(kSword), QStringLiteral("Alpha|Sword|12|3|1|1500|"));
-    EXPECT_EQ(AuctionRowText(Entry(u"Б", u"Лук", 7, -1, 4, INT64_MIN, u"d")),
-              QStringLiteral("Б|Лук|7|-1|4|-9223372036854775808|"));
+    using Commands::TAuctionList;
+    EXPECT_EQ(Commands::AuctionRowAction(TAuctionSide::Offers, TAuctionList::All, kSword),
+              QStringLiteral("BUYFROMAUCTION|Alpha|Sword|12|3|1|1500|"));
+    EXPECT_EQ(Commands::AuctionRowAction(TAuctionSide::Orders, TAuctionList::Own,
+                                         Entry(u"Б", u"Лук", 7, -1, 4, INT64_MIN, u"d")),
+              QStringLiteral("PICKUPFROMAUCTIONBUY|Б|Лук|7|-1|4|-9223372036854775808|"));
 }
 
 TEST(ItemNameList, KeepsTheOrderAndDuplicatesWithoutEmptyNames) {
@@ -118,14 +121,20 @@ TEST(ItemNameList, KeepsTheOrderAndDuplicatesWithoutEmptyNames) {
 // What one row of a grid shows; a hidden row shows nothing and holds no hints.
 struct RowShown {
     bool visible = false;
-    QString name, player, count, price, description, rowText;
-    int pictureWidth = 0;  // 0: no picture
+    QString name, player, count, price, description;
+    std::optional<TAuctionEntry> entry;  // what the row's action sends
+    int pictureWidth = 0;                // 0: no picture
     bool operator==(const RowShown&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const RowShown& r) {
     if (!r.visible) return os << "(hidden)";
-    return os << QStringList{r.name, r.player, r.count, r.price, r.description, r.rowText}
+    return os << QStringList{r.name,
+                             r.player,
+                             r.count,
+                             r.price,
+                             r.description,
+                             r.entry ? r.entry->Seller + u'|' + r.entry->Name : QStringLiteral("(no entry)")}
                      .join(u" / ")
                      .toStdString()
               << " picture " << r.pictureWidth;
@@ -138,22 +147,28 @@ RowShown Filled(const TAuctionEntry& e, int pictureWidth) {
             QString::number(e.Count) + QStringLiteral("шт."),
             AuctionPriceText(e.Price, QString()),
             e.Description,
-            AuctionRowText(e),
+            e,
             pictureWidth};
 }
 
-RowShown ShownIn(const TAuctionRow& row) {
+RowShown ShownIn(TAuctionSide side, int index) {
+    const TAuctionRow& row = AuctionGrid(side).Rows[static_cast<size_t>(index)];
+    const std::optional<TAuctionEntry>& entry = (Game.*AuctionGrid(side).Entries)[static_cast<size_t>(index)];
     TText* texts[] = {Form1->*row.Name, Form1->*row.Player, Form1->*row.Count, Form1->*row.Price};
     TImage* picture = Form1->*row.Picture;
     TButton* action = Form1->*row.Action;
     int visible = picture->Visible() + action->Visible();
     for (TText* t : texts) visible += t->Visible();
-    if (visible == 0 && picture->Hint().isEmpty() && action->Hint().isEmpty()) return {};
+    if (visible == 0 && picture->Hint().isEmpty() && !entry) return {};
     // A row half shown compares unequal to any expectation.
-    return {visible == 6,     texts[0]->Text(),
-            texts[1]->Text(), texts[2]->Text(),
-            texts[3]->Text(), picture->Hint(),
-            action->Hint(),   picture->Bitmap().IsEmpty() ? 0 : picture->Bitmap().Width()};
+    return {visible == 6,
+            texts[0]->Text(),
+            texts[1]->Text(),
+            texts[2]->Text(),
+            texts[3]->Text(),
+            picture->Hint(),
+            entry,
+            picture->Bitmap().IsEmpty() ? 0 : picture->Bitmap().Width()};
 }
 
 constexpr int32_t kNoFile = 999, kUnreadable = 13;
@@ -181,7 +196,7 @@ protected:
     }
     static std::array<RowShown, kAuctionRows> Shown(TAuctionSide side) {
         std::array<RowShown, kAuctionRows> rows;
-        for (int r = 0; r < kAuctionRows; ++r) rows[r] = ShownIn(AuctionGrid(side).Rows[r]);
+        for (int r = 0; r < kAuctionRows; ++r) rows[r] = ShownIn(side, r);
         return rows;
     }
     static int32_t Pages(TAuctionSide side) { return Game.*AuctionGrid(side).PageCount; }
@@ -265,7 +280,7 @@ TEST_F(AuctionGrids, TheRowButtonKeepsItsCaption) {
     Receive(QStringLiteral("AUCTIONITEM|1|Alpha|Sword|999|3|1|1500|Sharp|5|"));
     EXPECT_EQ(form->Button107->Text(), QStringLiteral("Забрать"));
     EXPECT_TRUE(form->Button107->Visible());
-    EXPECT_EQ(form->Button107->Hint(), QStringLiteral("Alpha|Sword|999|3|1|1500|"));
+    EXPECT_EQ(Game.AuctionEntries[0], Entry(u"Alpha", u"Sword", 999, 3, 1, 1500, u"Sharp"));
     form->Button107->SetText(QStringLiteral("Купить"));
 }
 

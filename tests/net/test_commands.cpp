@@ -8,6 +8,11 @@ namespace {
 
 using namespace Commands;
 
+TAuctionEntry Row(const char16_t* seller, const char16_t* name, int32_t id, int32_t enchant, int32_t count,
+                  int64_t price) {
+    return {QString::fromUtf16(seller), QString::fromUtf16(name), id, enchant, count, price, QString()};
+}
+
 struct CommandCase {
     const char* name;
     QString built;
@@ -126,24 +131,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 {QStringLiteral("Меч"), QStringLiteral("a"), QStringLiteral("b"),
                                  QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")}),
                     QStringLiteral("FINDMEAUCTIONBUY|2|Меч|a|b|c|d|e|")},
-        // The row text goes back as the server gave it; a count follows it only when one was chosen.
+        // The entry's six values go back in the server's order; a count follows them only when one
+        // was chosen.
         CommandCase{"AuctionBuyOfferWithCount",
                     AuctionRowAction(TAuctionSide::Offers, TAuctionList::All,
-                                     QStringLiteral("Alpha|Sword|12|0|5|100|"), 2),
+                                     Row(u"Alpha", u"Sword", 12, 0, 5, 100), 2),
                     QStringLiteral("BUYFROMAUCTION|Alpha|Sword|12|0|5|100|2|")},
         CommandCase{"AuctionBuyOfferNoCount",
                     AuctionRowAction(TAuctionSide::Offers, TAuctionList::Search,
-                                     QStringLiteral("Alpha|Sword|12|0|1|100|")),
+                                     Row(u"Alpha", u"Sword", 12, 0, 1, 100)),
                     QStringLiteral("BUYFROMAUCTION|Alpha|Sword|12|0|1|100|")},
         CommandCase{"AuctionSellToOrderZero",
                     AuctionRowAction(TAuctionSide::Orders, TAuctionList::Search,
-                                     QStringLiteral("Beta|Shield|7|-1|5|9|"), 0),
+                                     Row(u"Beta", u"Shield", 7, -1, 5, 9), 0),
                     QStringLiteral("SELLTOAUCTIONBUY|Beta|Shield|7|-1|5|9|0|")},
         CommandCase{"AuctionTakeBackOffer",
-                    AuctionRowAction(TAuctionSide::Offers, TAuctionList::Own, QStringLiteral("A|B|1|0|5|2|")),
+                    AuctionRowAction(TAuctionSide::Offers, TAuctionList::Own, Row(u"A", u"B", 1, 0, 5, 2)),
                     QStringLiteral("PICKUPFROMAUCTION|A|B|1|0|5|2|")},
         CommandCase{"AuctionWithdrawOrder",
-                    AuctionRowAction(TAuctionSide::Orders, TAuctionList::Own, QStringLiteral("A|B|1|0|5|2|")),
+                    AuctionRowAction(TAuctionSide::Orders, TAuctionList::Own, Row(u"A", u"B", 1, 0, 5, 2)),
                     QStringLiteral("PICKUPFROMAUCTIONBUY|A|B|1|0|5|2|")},
         CommandCase{"AllItemNames", AllItemNames(), QStringLiteral("GIVEMEALLITEMNAMES|")},
         CommandCase{"StopPVP", StopPVP(), QStringLiteral("StopPVP|")},

@@ -3,6 +3,7 @@
 // the new buy order), the rows hidden until the server answers, the row descriptions and the
 // buy-order form's name filter.
 #include "form/form1.h"
+#include "game/auction.h"
 #include "net/commands.h"
 #include "net/connection.h"
 #include "screens/screens.h"
@@ -182,8 +183,10 @@ TEST_F(Auction, EveryMenuListAndSearchRequestLeavesByteForByte) {
         // Left from an earlier list: a request starts from page 1 with no rows.
         form->Text85->SetText(QStringLiteral("3"));
         form->Text102->SetText(QStringLiteral("3"));
-        form->Button107->SetHint(QStringLiteral("old"));
-        form->Button174->SetHint(QStringLiteral("old"));
+        TAuctionEntry old;
+        old.Seller = QStringLiteral("old");
+        Game.AuctionEntries.fill(old);
+        Game.AuctionBuyEntries.fill(old);
         EXPECT_EQ(SentBy(server, c.act), Frames(c.commands));
         if (*c.shown) {
             EXPECT_TRUE(Named(QString::fromLatin1(c.shown))->Visible());
@@ -202,8 +205,9 @@ TEST_F(Auction, EveryMenuListAndSearchRequestLeavesByteForByte) {
             for (TButton* b : buttons) {
                 EXPECT_EQ(b->Text(), QString::fromUtf8(c.caption));
                 EXPECT_FALSE(b->Visible());
-                EXPECT_EQ(b->Hint(), QString());
             }
+            for (const auto& entry : offers ? Game.AuctionEntries : Game.AuctionBuyEntries)
+                EXPECT_EQ(entry, std::nullopt);
         }
     }
     EXPECT_EQ(AuctionSearchText, QString());
@@ -338,15 +342,8 @@ const RowCase kRows[] = {
      {QStringLiteral("PICKUPFROMAUCTIONBUY|Beta|Shield|7|-1|5|9|"),
       QStringLiteral("GIVEMEMYAUCTIONBUYITEMS|2|")},
      true},
-    // A count that is no number counts as 1: no prompt.
-    {"CountNoNumberIsOne",
-     true,
-     1,
-     "Alpha|Sword|12|0|x|100|",
-     std::nullopt,
-     true,
-     {QStringLiteral("BUYFROMAUCTION|Alpha|Sword|12|0|x|100|"), QStringLiteral("GIVEMEAUCTION|2|")},
-     true},
+    // A count that is no number fills no row: its button sends nothing.
+    {"CountNoNumberFillsNoRow", true, 1, "Alpha|Sword|12|0|x|100|", std::nullopt, true, {}, false},
     {"CancelOnlyAsksTheListAgain",
      false,
      1,
@@ -377,7 +374,12 @@ TEST_F(Auction, EveryRowActionSendsTheRowTextAndAsksTheListAgain) {
         for (TControl* control :
              {static_cast<TControl*>(button), static_cast<TControl*>(name), static_cast<TControl*>(picture)})
             control->Show();
-        button->SetHint(QString::fromUtf8(c.rowText));
+        auto& entries = c.offers ? Game.AuctionEntries : Game.AuctionBuyEntries;
+        const std::optional<TAuctionEntry> entry =
+            DecodeAuctionRow(QStringLiteral("AUCTIONITEM|3|") + QString::fromUtf8(c.rowText) +
+                             QStringLiteral("Острый|25|"))
+                .Entry;
+        entries[2] = entry;
         picture->SetHint(QStringLiteral("Острый"));
 
         InputQueryAnswer answer(QString::fromUtf8(c.typed.value_or("")), c.ok);
@@ -395,7 +397,7 @@ TEST_F(Auction, EveryRowActionSendsTheRowTextAndAsksTheListAgain) {
         EXPECT_EQ(button->Visible(), !c.rowsHidden);
         EXPECT_EQ(name->Visible(), !c.rowsHidden);
         EXPECT_EQ(picture->Hint().isEmpty(), c.rowsHidden);
-        EXPECT_EQ(button->Hint().isEmpty(), c.rowsHidden);
+        EXPECT_EQ(entries[2] == entry, !c.rowsHidden);
         EXPECT_EQ(button->Text(), c.offers ? form->Button107->Text() : form->Button174->Text())
             << "captions stay";
     }

@@ -117,7 +117,7 @@ protected:
     static void PressBack() {
         quint16 key = vk::HardwareBack;
         QChar keyChar;
-        form->FormKeyUp(form, key, keyChar, TShiftState());
+        form->OnKeyUp(form, key, keyChar, TShiftState());
         EXPECT_EQ(key, 0) << "consumed";
     }
 
@@ -355,7 +355,7 @@ TEST_F(BackKey, OnlyTheBackKeyIsTakenAndAlwaysConsumed) {
     for (quint16 other : {quint16('A'), vk::Escape, vk::Return, vk::Back, quint16(0)}) {
         quint16 key = other;
         QChar keyChar(u'x');
-        form->FormKeyUp(form, key, keyChar, TShiftState());
+        form->OnKeyUp(form, key, keyChar, TShiftState());
         EXPECT_EQ(key, other) << other;
         EXPECT_EQ(keyChar, u'x');
     }

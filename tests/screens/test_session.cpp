@@ -113,7 +113,7 @@ TEST_F(SessionReset, APremiumQuestionLeftWithoutYesLeavesTheSlotSelectionAlone) 
          [] {
              quint16 key = vk::HardwareBack;
              QChar keyChar;
-             form->FormKeyUp(form, key, keyChar, TShiftState());
+             form->OnKeyUp(form, key, keyChar, TShiftState());
          }},
         {"a trade offer in its place, refused",
          [] {
