@@ -1,7 +1,8 @@
 // The players list of the right side menu, brought in line with the server's line: players who
 // left go, new ones are appended in the line's order, those still present keep their place. Nicks
 // are compared whole, so a nick inside another nick or inside a colour number is no player. At
-// most a few hundred are listed: new players beyond that are present but not shown.
+// most a few hundred are listed: new players beyond that are present, not shown, and counted in
+// a last item that is no player.
 #include "game/players.h"
 
 #include "form/form1.h"
@@ -32,6 +33,9 @@ void SetClassStyle(TListBoxItem& item, const QString& cls) {
 
 // A line of thousands of players would make a list no one reads and cost seconds per line.
 constexpr int kMostShownPlayers = 300;
+
+// The last item while players go unlisted: their count, under a name no nick item has.
+const QString kNotListedItem = QStringLiteral("PlayersNotListed");
 
 }  // namespace
 
@@ -68,6 +72,10 @@ void HandlePlayerOnLocation(TForm1& f, const QString& payload) {
     // One repaint for the whole line, also when a bad colour ends it.
     list.BeginUpdate();
     const auto end = qScopeGuard([&list] { list.EndUpdate(); });
+    // Gone before the nicks are compared: the count is no player, whatever it reads.
+    if (const int last = list.Count() - 1; last >= 0 && !IsPlayerItem(*list.ItemByIndex(last)))
+        list.Items().Delete(last);
+    int notListed = 0;
     // Looked up by hash: a line of 100,000 players compared item by item took a minute.
     const QSet<QString> present(line.Nicks.begin(), line.Nicks.end());
     for (int i = list.Count() - 1; i >= 0; --i)
@@ -80,7 +88,10 @@ void HandlePlayerOnLocation(TForm1& f, const QString& payload) {
         TListBoxItem* found = shown.value(player.Nick);
         if (!found) {
             // The players beyond the list's bound are present, not listed.
-            if (list.Count() >= kMostShownPlayers) continue;
+            if (list.Count() >= kMostShownPlayers) {
+                ++notListed;
+                continue;
+            }
             found = list.ItemByIndex(list.Items().Add(player.Nick));
             shown.insert(player.Nick, found);
         }
@@ -91,5 +102,12 @@ void HandlePlayerOnLocation(TForm1& f, const QString& payload) {
         // The item's own colour over the style's white.
         item.SetStyledSettings(item.StyledSettings() - TStyledSetting::FontColor);
     }
+    if (notListed > 0)
+        list.ItemByIndex(list.Items().Add(QStringLiteral("… и ещё %1").arg(notListed)))
+            ->SetName(kNotListedItem);
     if (!line.Error.isEmpty()) throw EConvertError(line.Error);
+}
+
+bool IsPlayerItem(const TListBoxItem& item) {
+    return item.Name() != kNotListedItem;
 }

@@ -34,3 +34,7 @@ TPlayersLine ReadPlayersLine(const QString& payload);
 // The opaque colour of a colour number whose low byte is red, then green, then blue; the fourth
 // byte is ignored.
 TAlphaColor PlayerColour(int32_t number);
+
+class TListBoxItem;
+// Whether an item of the players list names a player (the count of those not listed does not).
+bool IsPlayerItem(const TListBoxItem& item);

@@ -4,6 +4,7 @@
 // command; lists, descriptions and the group change only with the server's answers.
 #include "form/form1.h"
 #include "game/notice.h"
+#include "game/players.h"
 #include "game/state.h"
 #include "game/trade.h"
 #include "net/commands.h"
@@ -194,7 +195,13 @@ void BindSocialScreens(TForm1& f) {
             Net::SendCommand(Commands::EnterToQuest(QString::fromLatin1(d.Key)));
         };
 
-    f.Players->OnItemClick = [&f](TObject*, TListBoxItem* item) { PickNick(f, kPlayerPanel, item->Text()); };
+    // The count of the players not listed takes a tap as the room below the items does.
+    f.Players->OnItemClick = [&f](TObject*, TListBoxItem* item) {
+        if (IsPlayerItem(*item))
+            PickNick(f, kPlayerPanel, item->Text());
+        else
+            ListTap(f);
+    };
     f.PlayersinGroup->OnItemClick = [&f](TObject*, TListBoxItem* item) {
         PickNick(f, kMemberPanel, item->Text());
     };

@@ -133,8 +133,55 @@ TEST_F(PlayersList, ALineOfThousandsShowsAFewHundred) {
     ASSERT_GE(list->Count(), 100);
     ASSERT_LE(list->Count(), 500);
     EXPECT_EQ(list->ItemByIndex(0)->Text(), QStringLiteral("P1999"));
-    for (int i = 1; i < list->Count(); ++i)
+    // The last item counts the others.
+    for (int i = 1; i < list->Count() - 1; ++i)
         EXPECT_EQ(list->ItemByIndex(i)->Text(), QStringLiteral("P%1").arg(i - 1));
+    EXPECT_EQ(list->ItemByIndex(list->Count() - 1)->Text(),
+              QStringLiteral("… и ещё %1").arg(2000 - (list->Count() - 1)));
+    EXPECT_TRUE(Reported.isEmpty());
+}
+
+// The players beyond the bound are counted in a last item that is no player; each line counts
+// anew, and a line within the bound has no count, also when a nick reads like one.
+TEST_F(PlayersList, ThePlayersNotListedAreCountedInALastItem) {
+    auto lineOf = [](int players, const QString& more = {}) {
+        QString line = QStringLiteral("PLAYERONLOCATION|");
+        for (int i = 0; i < players; ++i) line += QStringLiteral("P%1|255|1|").arg(i);
+        return line + more;
+    };
+    const QString count700 = QStringLiteral("… и ещё 700");
+    const struct {
+        const char* what;
+        QString line;
+        int players;      // the items P0, P1, ... first
+        int items;        // every item
+        QString counted;  // the last item's text, or none
+    } cases[] = {
+        {"a thousand", lineOf(1000), 300, 301, count700},
+        {"the same again", lineOf(1000), 300, 301, count700},
+        {"more", lineOf(1500), 300, 301, QStringLiteral("… и ещё 1200")},
+        {"fewer", lineOf(10), 10, 10, {}},
+        {"again beyond the bound", lineOf(1000), 300, 301, count700},
+        {"a nick that reads as the count", lineOf(2, QStringLiteral("%1|255|1|").arg(count700)), 2, 3, {}},
+    };
+    TListBox* list = form->Players;
+    Fill({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receive(c.line);
+        const bool counted = !c.counted.isEmpty();
+        ASSERT_EQ(list->Count(), c.items);
+        for (int i = 0; i < c.players; ++i) {
+            EXPECT_EQ(list->ItemByIndex(i)->Text(), QStringLiteral("P%1").arg(i)) << i;
+            EXPECT_TRUE(IsPlayerItem(*list->ItemByIndex(i))) << i;
+        }
+        const TListBoxItem* last = list->ItemByIndex(list->Count() - 1);
+        EXPECT_EQ(IsPlayerItem(*last), !counted);
+        if (counted) {
+            EXPECT_EQ(last->Text(), c.counted);
+        }
+    }
+    EXPECT_EQ(list->ItemByIndex(2)->Text(), count700);
     EXPECT_TRUE(Reported.isEmpty());
 }
 

@@ -132,6 +132,27 @@ TEST_F(Social, EachPlayerAndGroupActionSendsItsCommandOrExplainsWhyNot) {
     }
 }
 
+// The count of the players not listed opens no player's actions: it closes the panel a player
+// opened and sends nothing.
+TEST_F(Social, TheCountOfThePlayersNotListedIsNoPlayer) {
+    QString line = QStringLiteral("PLAYERONLOCATION|");
+    for (int i = 0; i < 1000; ++i) line += QStringLiteral("P%1|255|1|").arg(i);
+    Receive(line);
+    TListBox* list = form->Players;
+    ASSERT_EQ(list->Count(), 301);
+    list->SetScrollOffset(list->Count() * list->ItemHeight() - list->Height());
+    const QString count = QStringLiteral("… и ещё 700");
+    ClickIn(list, count);
+    EXPECT_FALSE(form->Panel22->Visible());
+    ClickIn(list, QStringLiteral("P299"));
+    ASSERT_TRUE(form->Panel22->Visible());
+    ClickIn(list, count);
+    EXPECT_FALSE(form->Panel22->Visible());
+    EXPECT_FALSE(form->Panel21->Visible());
+    EXPECT_EQ(form->Text63->Text(), QStringLiteral("P299"));
+    EXPECT_TRUE(SentAfterTasks().isEmpty());
+}
+
 struct RuleCase {
     const char* what;
     const char* own;
