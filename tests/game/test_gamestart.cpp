@@ -7,7 +7,6 @@
 #include "game/statustext.h"
 #include "media/audiomanager.h"
 #include "net/pump.h"
-#include "platform/credentials.h"
 #include "platform/inifile.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/command_sink.h"
@@ -34,7 +33,6 @@ protected:
     }
     void SetUp() override {
         GameTest::SetUp();
-        Credentials::SetStore(&store);
         form->Edit1->SetText(QStringLiteral("Игрок"));
         form->Edit2->SetText(QStringLiteral("секрет"));
         form->LoadScreen->SetVisible(true);
@@ -46,10 +44,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         sent.Take();
     }
-    void TearDown() override {
-        GameTest::TearDown();
-        Credentials::SetStore(nullptr);
-    }
     // The settings lines sent so far, once every deferred switch handler has run.
     QStringList SettingsSent() {
         EXPECT_TRUE(WaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
@@ -57,7 +51,7 @@ protected:
         return sent.Take().filter(QRegularExpression(QStringLiteral("^Settings\\|")));
     }
 
-    MemoryCredentialStore store;
+    InstalledCredentialStore store;
     CommandSink sent;
 };
 

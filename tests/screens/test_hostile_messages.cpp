@@ -5,7 +5,6 @@
 // game start still works.
 #include "form/form1.h"
 #include "game/state.h"
-#include "platform/credentials.h"
 #include "platform/documents.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
@@ -126,14 +125,6 @@ protected:
         CreateForm(BindScreens);
         ASSERT_TRUE(WriteGameStartPicturesUpTo(600));
     }
-    void SetUp() override {
-        GameTest::SetUp();
-        Credentials::SetStore(&FStore);
-    }
-    void TearDown() override {
-        Credentials::SetStore(nullptr);
-        GameTest::TearDown();
-    }
     void StartGame() {
         Receive(StatsMessage().Payload());
         ASSERT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
@@ -150,7 +141,7 @@ protected:
             form->BackGround->SetVisible(false);
         }
     }
-    MemoryCredentialStore FStore;
+    InstalledCredentialStore FStore;
 };
 
 TEST_F(HostileMessages, BadFieldsOfEveryKeywordNeitherCrashNorStopThePlay) {
