@@ -2,10 +2,10 @@
 // the main form with every handler bound, run the event loop until the application ends; the
 // keyboard handler goes after the form.
 #include "form/form1.h"
-#include "media/vkbdhelper.h"
 #include "platform/quitsignals.h"
 #include "screens/screens.h"
 #include "ui/application.h"
+#include "ui/vkbdhelper.h"
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);

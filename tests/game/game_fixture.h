@@ -7,6 +7,7 @@
 #include "net/connection.h"
 #include "net/pump.h"
 #include "platform/urlopener.h"
+#include "tests/support/connection_end.h"
 #include "tests/support/game_start.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
@@ -41,8 +42,7 @@ protected:
     // Closes a connection the test opened and stops the timers that its events started; true once
     // the connection thread is gone.
     static bool EndConnection() {
-        Net::CloseConnection();
-        const bool gone = WaitFor([] { return Net::ClientThread == nullptr; });
+        const bool gone = CloseConnectionAndWait();
         form->Timer1->SetEnabled(false);
         form->Timer2->SetEnabled(false);
         return gone;

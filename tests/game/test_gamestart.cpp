@@ -39,7 +39,6 @@ protected:
     }
     void SetUp() override {
         GameTest::SetUp();
-        Credentials::SetStore(&store);
         form->Edit1->SetText(QStringLiteral("Игрок"));
         form->Edit2->SetText(QStringLiteral("секрет"));
         form->LoadScreen->SetVisible(true);
@@ -51,10 +50,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         sent.Take();
     }
-    void TearDown() override {
-        GameTest::TearDown();
-        Credentials::SetStore(nullptr);
-    }
     // The settings lines sent so far, once every deferred switch handler has run.
     QStringList SettingsSent() {
         EXPECT_TRUE(WaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
@@ -62,7 +57,7 @@ protected:
         return sent.Take().filter(QRegularExpression(QStringLiteral("^Settings\\|")));
     }
 
-    MemoryCredentialStore store;
+    InstalledCredentialStore store;
     CommandSink sent;
 };
 

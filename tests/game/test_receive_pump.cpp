@@ -21,10 +21,7 @@ protected:
         Net::LastNetError.clear();
     }
     void TearDown() override {
-        Net::CloseConnection();
-        EXPECT_TRUE(WaitFor([] { return Net::ClientThread == nullptr; }));
-        form->Timer1->SetEnabled(false);
-        form->Timer2->SetEnabled(false);
+        EXPECT_TRUE(EndConnection());
         Net::Pump = TPumpState();
         EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
         GameTest::TearDown();
@@ -101,7 +98,7 @@ TEST_F(ReceivePump, ServerThatOverrunsTheBufferIsCutOffWithTheNotice) {
     ASSERT_TRUE(Connect());
     Net::Pump.Limit = 16;
     Fake->PushInput(QString(17, u'x'));
-    ASSERT_TRUE(WaitFor([] { return Net::ClientThread == nullptr; }));
+    ASSERT_TRUE(ConnectionThreadGone());
     EXPECT_TRUE(Fake->Aborted());
     EXPECT_EQ(Net::LastNetError, ReceiveOverrunMessage);
     EXPECT_TRUE(form->Areyousure->Visible());

@@ -4,7 +4,6 @@
 // players list empty. StartGame runs a whole game start first, for the hit pop-ups.
 #include "game/bosses.h"
 #include "media/audiomanager.h"
-#include "platform/credentials.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/command_sink.h"
 #include "tests/support/game_start.h"
@@ -35,9 +34,10 @@ protected:
     // The game start's own sound manager gives way to the recording one.
     void StartGame() {
         ASSERT_TRUE(WriteGameStartPictures());
-        Credentials::SetStore(&Store);
-        Receive(StatsMessage().Payload());
-        Credentials::SetStore(nullptr);
+        {
+            InstalledCredentialStore store;
+            Receive(StatsMessage().Payload());
+        }
         ASSERT_EQ(Reported, QStringList());
         ActionsRun.clear();
         Sent.Take();
@@ -60,5 +60,4 @@ protected:
 
     SoundRecorder Sounds;
     CommandSink Sent;
-    MemoryCredentialStore Store;
 };

@@ -5,7 +5,6 @@
 #include "form/form1.h"
 #include "game/slots.h"
 #include "net/commands.h"
-#include "platform/credentials.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/game_start.h"
@@ -70,7 +69,6 @@ protected:
     }
     void SetUp() override {
         GameTest::SetUp();
-        Credentials::SetStore(&Store);
         form->Switch4->SetIsChecked(false);
         form->LoadScreen->SetVisible(false);
         form->SetVisible(true);
@@ -94,7 +92,6 @@ protected:
               static_cast<TControl*>(form->Inventory), static_cast<TControl*>(form->Hran)})
             c->Hide();
         form->SetVisible(false);
-        Credentials::SetStore(nullptr);
         EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
         GameTest::TearDown();
     }
@@ -150,7 +147,7 @@ protected:
     }
 
     LocalGameServer Server;
-    MemoryCredentialStore Store;
+    InstalledCredentialStore Store;
     qsizetype Seen = 0;
     int Marks = 0;
     static inline KeptSlotControls Kept;

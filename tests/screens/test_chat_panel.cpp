@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTextBlock>
 #include <QThreadPool>
@@ -162,9 +161,7 @@ TEST_F(ChatPanel, ReturnInAnEmptyEditAndOtherKeysSendNothing) {
 // A line on each channel goes to the server as its frame, and the demo writes it back with the
 // login name as the sender; a personal line comes back as sent to the quoted nick, who answers.
 TEST_F(ChatPanel, EachChannelsLineReachesTheDemoAndComesBackWithTheNick) {
-    MemoryCredentialStore store;
-    Credentials::SetStore(&store);
-    const auto unset = qScopeGuard([] { Credentials::SetStore(nullptr); });
+    InstalledCredentialStore store;
     LocalGameServer server;
     ASSERT_TRUE(PlayDemoGameStart(server));
 

@@ -14,7 +14,6 @@
 #include "ui/text.h"
 
 #include <QImage>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -52,9 +51,7 @@ protected:
 
 TEST_F(DemoFight, ATapOnAMonsterFightsThatMonsterToItsDeath) {
     ASSERT_TRUE(WriteForestPictures());
-    MemoryCredentialStore store;
-    Credentials::SetStore(&store);
-    const auto unset = qScopeGuard([] { Credentials::SetStore(nullptr); });
+    InstalledCredentialStore store;
     LocalGameServer server;
     // The group invitation, refused, leaves the screen.
     ASSERT_TRUE(PlayDemoGameStart(server));

@@ -1,7 +1,6 @@
 // The game start against the local game server: the one settings line with the server's switches
 // leaves before the village's travel command, byte for byte on the wire.
 #include "form/form1.h"
-#include "platform/credentials.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/game_start.h"
@@ -18,16 +17,11 @@ protected:
         CreateForm(BindScreens);
         ASSERT_TRUE(WriteGameStartPictures());
     }
-    void SetUp() override {
-        GameTest::SetUp();
-        Credentials::SetStore(&store);
-    }
     void TearDown() override {
         EXPECT_TRUE(EndConnection());
         GameTest::TearDown();
-        Credentials::SetStore(nullptr);
     }
-    MemoryCredentialStore store;
+    InstalledCredentialStore store;
 };
 
 struct SwitchLine {

@@ -6,7 +6,6 @@
 #include "form/form1.h"
 #include "game/dispatch.h"
 #include "game/state.h"
-#include "platform/credentials.h"
 #include "platform/documents.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
@@ -59,14 +58,6 @@ protected:
         CreateForm(BindScreens);
         ASSERT_TRUE(WriteGameStartPicturesUpTo(600));
     }
-    void SetUp() override {
-        GameTest::SetUp();
-        Credentials::SetStore(&FStore);
-    }
-    void TearDown() override {
-        Credentials::SetStore(nullptr);
-        GameTest::TearDown();
-    }
     void StartGame() {
         Receive(StatsMessage().Payload());
         ASSERT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
@@ -85,7 +76,7 @@ protected:
             form->BackGround->SetVisible(false);
         }
     }
-    MemoryCredentialStore FStore;
+    InstalledCredentialStore FStore;
     QStringList ReportedPayloads;  // the bad messages whose handler raised
 };
 

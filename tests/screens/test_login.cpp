@@ -5,10 +5,10 @@
 #include "game/savedlogin.h"
 #include "game/state.h"
 #include "net/connection.h"
-#include "platform/credentials.h"
 #include "platform/inifile.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/connection_end.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
@@ -38,15 +38,10 @@ class LoginScreens : public GameTest {
 protected:
     static void SetUpTestSuite() {
         CreateForm(BindScreens);
-        Credentials::SetStore(&Store());
         // The focus only moves inside the active window.
         form->show();
         form->activateWindow();
         windowActive = QTest::qWaitForWindowActive(form);
-    }
-    static void TearDownTestSuite() {
-        Credentials::SetStore(nullptr);
-        GameTest::TearDownTestSuite();
     }
     void SetUp() override {
         GameTest::SetUp();
@@ -54,7 +49,6 @@ protected:
         Net::Pump = TPumpState();
         Net::LastNetError.clear();
         Net::RegistrationMode = false;
-        Store().Delete(kPasswordEntry);
         QFile::remove(SettingsPath());
         for (TEdit* e : {form->Edit1, form->Edit2, form->Edit5, form->Edit6, form->Edit7, form->Edit9})
             e->SetText(QString());
@@ -70,9 +64,6 @@ protected:
         GameTest::TearDown();
     }
 
-    static bool Disconnected() {
-        return WaitFor([] { return Net::ClientThread == nullptr; });
-    }
     // Gives the control the focus, then presses and releases the key as a keyboard would: the
     // application routes it through the form to the focused control's handler.
     static void PressOn(TControl* control, Qt::Key key) {
@@ -88,10 +79,7 @@ protected:
         return WaitFor([&] { return server.Received().size() >= count; });
     }
     static bool NoEditFocused() { return !form->Edit1->IsFocused() && !form->Edit2->IsFocused(); }
-    static MemoryCredentialStore& Store() {
-        static MemoryCredentialStore s;
-        return s;
-    }
+    InstalledCredentialStore Store;
     static inline bool windowActive = false;
 };
 
@@ -172,8 +160,7 @@ TEST_F(LoginScreens, LoginConnectsOnlyWithBothFieldsFilled) {
         ASSERT_TRUE(Receives(server, before + 2));
         EXPECT_EQ(ReceivedSince(server, before),
                   QStringList({kGreeting, QStringLiteral("28|0|Login||1.0.2|Игрок|секрет|")}));
-        Net::CloseConnection();
-        ASSERT_TRUE(Disconnected());
+        ASSERT_TRUE(CloseConnectionAndWait());
         EXPECT_TRUE(form->Login->Visible());
     }
 }
@@ -246,8 +233,7 @@ TEST_F(LoginScreens, RegistrationSendsTheTypedFieldsAndTheChosenClass) {
         ASSERT_TRUE(Receives(server, before + 2));
         EXPECT_EQ(ReceivedSince(server, before), QStringList({kGreeting, c.line}));
         // The end of a registration connection leads back to the registration screen.
-        Net::CloseConnection();
-        ASSERT_TRUE(Disconnected());
+        ASSERT_TRUE(CloseConnectionAndWait());
         EXPECT_FALSE(Net::RegistrationMode);
         EXPECT_TRUE(form->RegisterMenu->Visible());
         EXPECT_FALSE(form->Login->Visible());
@@ -262,10 +248,7 @@ TEST_F(LoginScreens, UntouchedClassPopupRegistersTheFirstClass) {
     // before the form does, whatever the checks find.
     struct Fresh {
         std::unique_ptr<TForm1> form = std::make_unique<TForm1>(Application, BindScreens);
-        ~Fresh() {
-            Net::CloseConnection();
-            WaitFor([] { return Net::ClientThread == nullptr; });
-        }
+        ~Fresh() { CloseConnectionAndWait(); }
     } owner;
     TForm1* fresh = owner.form.get();
     for (TComponent* c : fresh->ComponentList())
@@ -302,7 +285,7 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(settings.toUtf8());
     }
-    ASSERT_TRUE(Store().Save(kPasswordEntry, QStringLiteral("секрет")));
+    ASSERT_TRUE(Store.Save(kPasswordEntry, QStringLiteral("секрет")));
     form->Edit1->SetText(QStringLiteral("Игрок"));
     form->Edit2->SetText(QStringLiteral("секрет"));
     form->Button1->Click();
@@ -325,7 +308,7 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
     Net::SendCommand(QStringLiteral("StillThere|"));
     ASSERT_TRUE(Receives(server, 3));
     EXPECT_EQ(server.Received().value(2), QStringLiteral("13|0|StillThere|"));
-    EXPECT_EQ(Store().Read(kPasswordEntry), std::optional<QString>(QStringLiteral("секрет")));
+    EXPECT_EQ(Store.Read(kPasswordEntry), std::optional<QString>(QStringLiteral("секрет")));
 
     // The status refresh dims the screen under the question; "Да" takes the dimmer away with it,
     // or the login screen's first click would only remove it.
@@ -334,12 +317,12 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
     ASSERT_TRUE(form->BackGround->Visible());
     form->Button102->Click();
     EXPECT_FALSE(form->BackGround->Visible());
-    EXPECT_EQ(Store().Read(kPasswordEntry), std::nullopt);
+    EXPECT_EQ(Store.Read(kPasswordEntry), std::nullopt);
     EXPECT_TRUE(form->Edit2->Text().isEmpty());
     EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Игрок"));
     EXPECT_TRUE(form->Login->Visible());
     EXPECT_FALSE(form->MainMenu->Visible());
-    ASSERT_TRUE(Disconnected());
+    ASSERT_TRUE(ConnectionThreadGone());
     EXPECT_TRUE(WaitFor([&] { return server.Log().contains(QStringLiteral("\ndisconnected")); }));
     EXPECT_TRUE(form->Login->Visible());
     EXPECT_FALSE(form->Areyousure->Visible());  // our own close is no error
@@ -370,7 +353,7 @@ TEST_F(LoginScreens, LoginScreenDuringRegistrationEndsItAndReturnsToRegistration
 
     form->GoToLogin->Execute();
     EXPECT_TRUE(form->Login->Visible());
-    ASSERT_TRUE(Disconnected());
+    ASSERT_TRUE(ConnectionThreadGone());
     EXPECT_TRUE(WaitFor([&] { return server.Log().contains(QStringLiteral("\ndisconnected")); }));
     EXPECT_FALSE(Net::RegistrationMode);
     EXPECT_TRUE(form->RegisterMenu->Visible());

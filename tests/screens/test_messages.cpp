@@ -9,6 +9,7 @@
 #include "platform/urlopener.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/connection_end.h"
 #include "tests/support/game_start.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/memory_credential_store.h"
@@ -27,7 +28,6 @@
 #include "ui/timer.h"
 
 #include <gtest/gtest.h>
-#include <QScopeGuard>
 
 namespace {
 
@@ -54,9 +54,6 @@ protected:
         EXPECT_TRUE(EndConnection());
         EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
         GameTest::TearDown();
-    }
-    static bool Disconnected() {
-        return WaitFor([] { return Net::ClientThread == nullptr; });
     }
     // Starts the server with the scenario and connects the form to it.
     void Connect(LocalGameServer& server, const char* scenario) {
@@ -114,16 +111,13 @@ TEST_F(Messages, RefusedLoginShowsItsNoticeOverTheLoginScreenAndKeepsTheConnecti
         form->Button102->Click();
         EXPECT_FALSE(form->Areyousure->Visible());
         EXPECT_EQ(Opened, c.opened);
-        Net::CloseConnection();
-        ASSERT_TRUE(Disconnected());
+        ASSERT_TRUE(CloseConnectionAndWait());
     }
 }
 
 TEST_F(Messages, DemoStartsTheGameFillsTheChatTheGroupAndTheQuestsThenAsksToJoinTheGroup) {
     ASSERT_TRUE(WriteGameStartPicturesUpTo(600));
-    MemoryCredentialStore store;
-    Credentials::SetStore(&store);
-    const auto unset = qScopeGuard([] { Credentials::SetStore(nullptr); });
+    InstalledCredentialStore store;
     LocalGameServer server;
     Connect(server, "demo.txt");
     // The invitation is the last message sent at once: once it is asked, every earlier one was
@@ -197,7 +191,7 @@ TEST_F(Messages, SuccessfulRegistrationFillsTheLoginAndLeadsToTheLoginScreen) {
     Register(server, "registration_ok.txt");
     ASSERT_TRUE(NoticeShows(QStringLiteral("Аккаунт зарегистрирован"))) << form->Text55->Text().toStdString();
     // The answer closes the connection; its end keeps the notice and the registration screen.
-    ASSERT_TRUE(Disconnected());
+    ASSERT_TRUE(ConnectionThreadGone());
     EXPECT_TRUE(form->Areyousure->Visible());
     EXPECT_EQ(form->Text55->Text(), QStringLiteral("Аккаунт зарегистрирован"));
     EXPECT_EQ(form->Button102->Text(), QStringLiteral("Я понял"));
@@ -219,7 +213,7 @@ TEST_F(Messages, FailedRegistrationListsEveryReasonAndLeadsBackToRegistration) {
         "Произошла ошибка при регистрации:\r\nВведен недопустимый ник\r\nДанный ник или e-mail уже "
         "используется\r\n");
     ASSERT_TRUE(NoticeShows(text)) << form->Text55->Text().toStdString();
-    ASSERT_TRUE(Disconnected());
+    ASSERT_TRUE(ConnectionThreadGone());
     EXPECT_TRUE(form->Areyousure->Visible());
     EXPECT_EQ(form->Text55->Text(), text);
     EXPECT_EQ(form->Button102->Text(), QStringLiteral("Я понял"));

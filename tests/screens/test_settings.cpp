@@ -6,11 +6,11 @@
 #include "game/state.h"
 #include "media/audiomanager.h"
 #include "net/connection.h"
-#include "platform/credentials.h"
 #include "platform/inifile.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/command_sink.h"
+#include "tests/support/connection_end.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
@@ -33,14 +33,7 @@ namespace {
 
 class SettingsScreen : public GameTest {
 protected:
-    static void SetUpTestSuite() {
-        CreateForm(BindScreens);
-        Credentials::SetStore(&Store());
-    }
-    static void TearDownTestSuite() {
-        Credentials::SetStore(nullptr);
-        GameTest::TearDownTestSuite();
-    }
+    static void SetUpTestSuite() { CreateForm(BindScreens); }
     void SetUp() override {
         GameTest::SetUp();
         Net::Pump = TPumpState();
@@ -78,10 +71,7 @@ protected:
         if (!WaitFor([&] { return sent.Pending() > 0; })) return {};
         return sent.Take();
     }
-    static MemoryCredentialStore& Store() {
-        static MemoryCredentialStore s;
-        return s;
-    }
+    InstalledCredentialStore Store;
 };
 
 TEST_F(SettingsScreen, EveryChangeSendsAllFiveStates) {
@@ -118,8 +108,7 @@ TEST_F(SettingsScreen, SettingsLineReachesTheServerAfterLogin) {
     form->Switch3->Click();
     ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 3; }));
     EXPECT_EQ(server.Received().value(2), QStringLiteral("30|0|Settings|10|0|||0||-1|-1||||"));
-    Net::CloseConnection();
-    ASSERT_TRUE(WaitFor([] { return Net::ClientThread == nullptr; }));
+    ASSERT_TRUE(CloseConnectionAndWait());
     // The scenario's last expectation was met before the client left.
     EXPECT_TRUE(WaitFor([&] { return server.Log().contains(QStringLiteral("\nend\n")); }))
         << server.Log().toStdString();

@@ -4,7 +4,6 @@
 #include "form/form1.h"
 #include "game/messages.h"
 #include "game/trade.h"
-#include "platform/credentials.h"
 #include "platform/documents.h"
 #include "platform/exceptions.h"
 #include "screens/screens.h"
@@ -68,13 +67,13 @@ protected:
     // with its drawers closed, so that taps reach the trade window.
     void StartGame(const QString& login) {
         form->Edit1->SetText(login);
-        MemoryCredentialStore store;
-        Credentials::SetStore(&store);
-        Receive(StatsMessage()
-                    .SetSlot(kStackSlot, "Зелье", kPotion, 7, 0, "")
-                    .SetSlot(kSingleSlot, "Меч", kSword, 1, 3, "")
-                    .Payload());
-        Credentials::SetStore(nullptr);
+        {
+            InstalledCredentialStore store;
+            Receive(StatsMessage()
+                        .SetSlot(kStackSlot, "Зелье", kPotion, 7, 0, "")
+                        .SetSlot(kSingleSlot, "Меч", kSword, 1, 3, "")
+                        .Payload());
+        }
         ASSERT_EQ(Reported, QStringList());
         form->Timer2->SetEnabled(false);
         form->SetClientWidth(400);

@@ -1,6 +1,6 @@
 #pragma once
 // A credential store in memory for tests; Refuse(true) makes every call fail as a locked store
-// would.
+// would. InstalledCredentialStore is the program's store for its life.
 #include "platform/credentials.h"
 
 #include <QHash>
@@ -35,4 +35,14 @@ private:
     QMutex FLock;
     QHash<QString, QString> FEntries;
     bool FRefuse = false;
+};
+
+// The program uses this store while it lives and the keychain again once it is gone: a fixture's
+// member serves each test, a local one the block around it.
+class InstalledCredentialStore : public MemoryCredentialStore {
+public:
+    InstalledCredentialStore() { Credentials::SetStore(this); }
+    ~InstalledCredentialStore() override { Credentials::SetStore(nullptr); }
+    InstalledCredentialStore(const InstalledCredentialStore&) = delete;
+    InstalledCredentialStore& operator=(const InstalledCredentialStore&) = delete;
 };

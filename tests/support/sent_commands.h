@@ -5,6 +5,7 @@
 // was sent" is read without waiting on a timer.
 #include "net/clientthread.h"
 #include "net/connection.h"
+#include "tests/support/connection_end.h"
 #include "tests/support/shared_fake.h"
 #include "tests/support/test_env.h"
 
@@ -25,10 +26,7 @@ public:
         thread->Start();
         Ok = WaitFor([this] { return FConnected; });
     }
-    ~SentCommands() {
-        Net::CloseConnection();
-        WaitFor([] { return Net::ClientThread == nullptr; });
-    }
+    ~SentCommands() { CloseConnectionAndWait(); }
     SentCommands(const SentCommands&) = delete;
     SentCommands& operator=(const SentCommands&) = delete;
 

@@ -6,7 +6,6 @@
 // the machine is.
 #include "form/form1.h"
 #include "game/updatescreen.h"
-#include "media/vkbdhelper.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/exceptions.h"
@@ -27,6 +26,7 @@
 #include "ui/scrollbox.h"
 #include "ui/shapes.h"
 #include "ui/timer.h"
+#include "ui/vkbdhelper.h"
 #include "update/contentlist.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // The on-screen keyboard handler, driven by the test keyboard: a focused edit in a scroll box is
 // scrolled above the keyboard, one outside a suitable scroll box is lifted with the form's
 // content in a helper layout, and both are undone when the keyboard hides.
-#include "media/vkbdhelper.h"
 #include "tests/support/test_env.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/messages.h"
 #include "ui/scrollbox.h"
 #include "ui/shapes.h"
+#include "ui/vkbdhelper.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

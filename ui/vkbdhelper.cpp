@@ -1,4 +1,4 @@
-#include "media/vkbdhelper.h"
+#include "ui/vkbdhelper.h"
 
 #include "ui/control.h"
 #include "ui/form.h"
