@@ -7,7 +7,8 @@
 
 namespace QuitSignals {
 
-inline constexpr unsigned kGraceSeconds = 3;
+// Long enough for a clean end on a slow machine (under the sanitizers a clean end took over 3 s).
+inline constexpr unsigned kGraceSeconds = 10;
 
 // Installs the handlers once; the action runs on the main thread for every signal. False when
 // the pipe could not be made or the handlers were already installed.
