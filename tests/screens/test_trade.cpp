@@ -337,9 +337,10 @@ TEST_F(TradeWindow, APickedCellMovesTheWindowAsideUntilTheSlotTapFillsIt) {
     EXPECT_EQ(Sent->Take(), QStringList()) << "a pick is not sent";
     EXPECT_TRUE(form->Inventory->Visible());
     EXPECT_EQ(form->Trade->Align(), TAlignLayout::None);
-    EXPECT_TRUE(form->FloatAnimation7->Running());
-    EXPECT_EQ(form->FloatAnimation7->StartValue(), centred);
     const float aside = form->Stats->Height() + form->ActionView->Height();
+    // The slide runs on the real clock: on a slow machine the tap's own events may see it end.
+    EXPECT_TRUE(form->FloatAnimation7->Running() || form->Trade->Position().y() == aside);
+    EXPECT_EQ(form->FloatAnimation7->StartValue(), centred);
     EXPECT_EQ(form->FloatAnimation7->StopValue(), aside);
     ASSERT_TRUE(WaitFor([] { return !form->FloatAnimation7->Running(); }));
     EXPECT_EQ(form->Trade->Position().y(), aside);
