@@ -8,13 +8,15 @@
 #include <QWaitCondition>
 
 #include <set>
+#include <vector>
 
 namespace {
 struct TLiveThreads {
     QMutex Lock;
     QWaitCondition Changed;
-    std::set<TThread*> Threads;  // started and not yet ended, under Lock
-    int Dying = 0;               // self-freeing threads between leaving Threads and the end of their delete
+    std::set<TThread*> Threads;   // started and not yet ended, under Lock
+    int Dying = 0;                // self-freeing threads between leaving Threads and the end of their delete
+    std::vector<QThread*> Ended;  // runners of self-freed threads, to be joined and freed on the main thread
 };
 
 // Never destroyed: a thread that is still ending while the process exits must find it whole.
@@ -31,6 +33,21 @@ bool Join(QThread* t, QDeadlineTimer deadline) {
         if (deadline.hasExpired()) return false;
     }
     return true;
+}
+
+// A self-freed thread cannot free its own QThread; the main thread does, soon after it ends and at
+// the latest at the next start or shut-down, so that none outlives the process.
+void ReapEnded() {
+    if (!MainThread::IsMainThread()) return;
+    std::vector<QThread*> ended;
+    {
+        QMutexLocker l(&Live().Lock);
+        ended.swap(Live().Ended);
+    }
+    for (QThread* t : ended) {
+        t->wait();  // its body has returned: only the end of run() is left
+        delete t;
+    }
 }
 }  // namespace
 
@@ -52,8 +69,12 @@ TThread::~TThread() {
     }
     // A self-freeing thread is deleted from inside its own body: the QThread cannot be joined there.
     if (FRunner->isRunning() && QThread::currentThread() == FRunner) {
-        QObject::connect(FRunner, &QThread::finished, FRunner, &QObject::deleteLater);
         FRunner->FOwner = nullptr;
+        {
+            QMutexLocker l(&Live().Lock);
+            Live().Ended.push_back(FRunner);
+        }
+        MainThread::Queue(ReapEnded);
     } else {
         Join(FRunner, QDeadlineTimer(QDeadlineTimer::Forever));
         delete FRunner;
@@ -61,6 +82,7 @@ TThread::~TThread() {
 }
 
 void TThread::Start() {
+    ReapEnded();
     if (FStarted) return;
     FStarted = true;
     {
@@ -101,11 +123,16 @@ void TThread::Queue(std::function<void()> fn) {
 
 int TThread::TerminateAll(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
-    QMutexLocker l(&Live().Lock);
-    for (TThread* t : Live().Threads) t->Terminate();
-    while ((!Live().Threads.empty() || Live().Dying > 0) && !deadline.hasExpired())
-        Live().Changed.wait(&Live().Lock, deadline);
-    return static_cast<int>(Live().Threads.size()) + Live().Dying;
+    int left = 0;
+    {
+        QMutexLocker l(&Live().Lock);
+        for (TThread* t : Live().Threads) t->Terminate();
+        while ((!Live().Threads.empty() || Live().Dying > 0) && !deadline.hasExpired())
+            Live().Changed.wait(&Live().Lock, deadline);
+        left = static_cast<int>(Live().Threads.size()) + Live().Dying;
+    }
+    if (left == 0) ReapEnded();
+    return left;
 }
 
 int TThread::LiveCount() {

@@ -3,6 +3,7 @@
 #include "tests/support/test_env.h"
 
 #include "platform/mainthread.h"
+#include "platform/thread.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -36,7 +37,9 @@ TestEnv::~TestEnv() {
 #if KORVALEND_TEST_UI
     delete FApp;
 #else
+    // As the program ends: threads that ended after the last test are joined and freed.
     MainThread::BeginShutdown();
+    TThread::TerminateAll(20000);
     delete FCore;
 #endif
 }
