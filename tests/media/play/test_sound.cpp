@@ -23,13 +23,14 @@
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
-// Qt Multimedia's sample cache keeps the samples of real plays past the program's end (freeing a
-// sound player can wait for ever inside it), which the leak check at exit reports as Qt's own
-// blocks. The leak check stays on for every other test binary.
+// Real plays leave Qt Multimedia's sample cache holding their samples at exit (a sound player is
+// not freed there: freeing one can wait for ever inside it), which the leak check reports as Qt's
+// own blocks. Only this binary plays real sounds, so only it goes without the leak check.
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
 }
 #endif
+
 
 namespace {
 
