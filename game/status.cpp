@@ -16,6 +16,8 @@
 #include "ui/switch.h"
 #include "ui/text.h"
 
+#include <algorithm>
+
 namespace {
 
 // About every 100 s a finished track starts again.
@@ -178,7 +180,12 @@ void FitMainView(TForm1& f, bool withSplitter) {
     // while the strip moved, goes back under the quick bar before it shows again.
     if (portrait && !f.Chat->Visible()) f.Chat->SetY(f.UsePanel->Y() + f.UsePanel->Height());
     f.Chat->SetVisible(portrait);
-    f.UsePanel->SetHeight(QuickRowFits(f, float(fw)) ? kQuickRowHeight : 2 * kQuickRowHeight);
+    // The quick row's second row comes out of the chat, not the main view; the chat gets it back
+    // when one row does again. By the change only: a height the player dragged the chat to stays.
+    const float quick = QuickRowFits(f, float(fw)) ? kQuickRowHeight : 2 * kQuickRowHeight;
+    if (const float grown = quick - f.UsePanel->Height(); grown != 0)
+        f.Chat->SetHeight(std::max(0.f, f.Chat->Height() - grown));
+    f.UsePanel->SetHeight(quick);
     float height = fh - f.Stats->Height() - f.UsePanel->Height();
     if (portrait) height -= f.Chat->Height() + (withSplitter ? f.Splitter1->Height() : 0);
     f.ActionView->SetWidth(float(fw));

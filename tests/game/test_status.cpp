@@ -212,6 +212,23 @@ TEST_F(StatusRefresh, TheQuickRowTakesTheSlotsAndDrawerButtons) {
     }
 }
 
+// The second row comes out of the chat: a high window's main view is as high with two rows as
+// with one, and the chat gets the row back when one fits again.
+TEST_F(StatusRefresh, TheQuickRowsSecondRowComesOutOfTheChat) {
+    const float row = form->GridPanelLayout1->Width() + form->F8->Width() + form->Q->Width() +
+                      form->LeftMenuButton->Width() + form->RightMenuButton->Width() + 2 * kQuickRowGap;
+    form->SetClientWidth(int(row));
+    Tick();
+    const float view = form->ActionView->Height(), chat = form->Chat->Height();
+    for (float width : {row - 1, 356.f, row, 356.f, row}) {
+        SCOPED_TRACE(width);
+        form->SetClientWidth(int(width));
+        Tick();
+        EXPECT_EQ(form->ActionView->Height(), view);
+        EXPECT_EQ(form->Chat->Height(), width >= row ? chat : chat - kQuickRowHeight);
+    }
+}
+
 TEST_F(StatusRefresh, QuestButtonsTravelLockCaptionsAndDimmer) {
     Hero.CurrentQuest = QStringLiteral("Текущий квест");
     PvPActive = true;
