@@ -7,17 +7,26 @@ class TForm1;
 // single slots.
 constexpr float kQuickRowHeight = 48;
 constexpr float kQuickRowGap = 4;
+// An effect icon and its gap to the next, across and down.
+constexpr float kEffectIconPitch = 26;
 
 // Whether the quick bar, both single slots and both drawer buttons fit side by side in one row
 // of that width. When they do not, they get a second row under the bar: nothing of the quick row
 // floats over the main view's screens.
 bool QuickRowFits(const TForm1& f, float width);
 // The main view fills the window's width above the status strip and the quick bar (one row or
-// two); the chat sits under it only when the window is higher than wide (a square counts as
-// high). withSplitter: the splitter under the chat is left room too (the refresh does; the game
-// start does not).
+// two), its screens under the effects' strip; the chat sits under it only when the window is
+// higher than wide (a square counts as high). withSplitter: the splitter under the chat is left room too (the
+// refresh does; the game start does not).
 void FitMainView(TForm1& f, bool withSplitter);
-// The effect icons top right; the single slots at the quick row's ends, the drawer buttons just
+// The effect icons in use, and the height of the strip they take at the top of the main view at
+// that width: as many rows as they need, none when no effect runs.
+int EffectIconsInUse();
+int EffectIconsPerRow(float width);
+float EffectStripHeight(float width);
+// The effect icons in rows from the top right corner leftwards, across the main view's width.
+void PlaceEffectIcons(TForm1& f);
+// The effect icons; the single slots at the quick row's ends, the drawer buttons just
 // inside them.
 void PlaceEdgeControls(TForm1& f);
 // The quick bar centred in its row; the single slots and the drawer buttons in the same row, or

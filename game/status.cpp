@@ -153,7 +153,9 @@ void TForm1::ArrangeMainView() {
     // number starting at the centre line while the target panel is up.
     const bool target = MonsterPanel->Visible();
     const float m = Rectangle4->Margins().Top;
-    const float bottom = ah - m - Text19->Height() - (target ? MonsterPanel->Height() : 0);
+    // In the list screen's own coordinates: it starts under the effects' strip.
+    const float bottom =
+        ah - ActionView->Padding().Top - m - Text19->Height() - (target ? MonsterPanel->Height() : 0);
     for (TButton* next : {Button179, Button113}) {
         next->SetY(bottom - next->Height());
         next->SetX(target ? aw / 2 + next->Width() : aw / 2 + next->Width() / 2);
@@ -180,10 +182,14 @@ void FitMainView(TForm1& f, bool withSplitter) {
     // while the strip moved, goes back under the quick bar before it shows again.
     if (portrait && !f.Chat->Visible()) f.Chat->SetY(f.UsePanel->Y() + f.UsePanel->Height());
     f.Chat->SetVisible(portrait);
-    // The quick row's second row comes out of the chat, not the main view; the chat gets it back
-    // when one row does again. By the change only: a height the player dragged the chat to stays.
+    // The quick row's second row and the effects' strip come out of the chat, not the screens;
+    // the chat gets them back when they go. By the change only: a height the player dragged the
+    // chat to stays.
     const float quick = QuickRowFits(f, float(fw)) ? kQuickRowHeight : 2 * kQuickRowHeight;
-    if (const float grown = quick - f.UsePanel->Height(); grown != 0)
+    const float strip = EffectStripHeight(float(fw));
+    const float taken = quick - kQuickRowHeight + strip;
+    if (const float grown = taken - (f.UsePanel->Height() - kQuickRowHeight + f.ActionView->Padding().Top);
+        grown != 0)
         f.Chat->SetHeight(std::max(0.f, f.Chat->Height() - grown));
     f.UsePanel->SetHeight(quick);
     float height = fh - f.Stats->Height() - f.UsePanel->Height();
@@ -191,11 +197,51 @@ void FitMainView(TForm1& f, bool withSplitter) {
     f.ActionView->SetWidth(float(fw));
     f.ActionView->SetY(0);
     f.ActionView->SetHeight(height);
+    // The screens start under the strip, so that no icon lies over a caption or a button.
+    f.ActionView->SetPadding({0, strip, 0, 0});
+}
+
+int EffectIconsInUse() {
+    // Compacted: the icons in use are the first ones.
+    int n = 0;
+    for (const TBuffVisual& icon : Hero.BuffVisual)
+        if (icon.ID != 0) ++n;
+    return n;
+}
+
+int EffectIconsPerRow(float width) {
+    return std::max(1, int(width / kEffectIconPitch));
+}
+
+float EffectStripHeight(float width) {
+    const int n = EffectIconsInUse();
+    if (n == 0) return 0;
+    const int perRow = EffectIconsPerRow(width);
+    return float((n + perRow - 1) / perRow) * kEffectIconPitch;
+}
+
+void PlaceEffectIcons(TForm1& f) {
+    const float aw = f.ActionView->Width();
+    const int perRow = EffectIconsPerRow(aw);
+    const int rows = (kBuffVisualCount + perRow - 1) / perRow;
+    f.BuffPanel->SetBounds(0, 0, aw, float(rows) * kEffectIconPitch);
+    // From the top right corner leftwards, then the next row, in the form's order: each icon's
+    // picture, then its time. This form's own icons, whichever form the effects are bound to.
+    int k = -1;
+    for (TFmxObject* o : f.BuffPanel->ChildList()) {
+        const bool picture = dynamic_cast<TImage*>(o) != nullptr;
+        if (picture) ++k;
+        auto* c = dynamic_cast<TControl*>(o);
+        if (!c || k < 0) continue;
+        const float x = aw - float(k % perRow + 1) * kEffectIconPitch + 1;
+        const float y = float(k / perRow) * kEffectIconPitch + 1;
+        c->SetPosition(picture ? QPointF(x, y) : QPointF(x - 1, y + 12));
+    }
 }
 
 void PlaceEdgeControls(TForm1& f) {
     const float aw = f.ActionView->Width();
-    f.BuffPanel->SetPosition({aw - f.BuffPanel->Width(), 0});
+    PlaceEffectIcons(f);
     f.Q->SetX(0);
     f.F8->SetX(aw - f.F8->Width());
     f.LeftMenuButton->SetX(f.Q->Width() + kQuickRowGap);

@@ -1,6 +1,7 @@
 // The status refresh: the texts, bars and layout of the main view follow the game state, for a
 // window higher than wide and one wider than high; the music restarts after its track ended.
 #include "game/mainview.h"
+#include "game/slots.h"
 #include "game/statustext.h"
 #include "platform/documents.h"
 #include "tests/game/game_fixture.h"
@@ -11,12 +12,15 @@
 #include "ui/image.h"
 #include "ui/mediaplayer.h"
 #include "ui/multiview.h"
+#include "ui/scrollbox.h"
 #include "ui/shapes.h"
 #include "ui/splitter.h"
 #include "ui/switch.h"
 #include "ui/text.h"
 
 #include <QLocale>
+
+#include <map>
 
 namespace {
 
@@ -476,6 +480,73 @@ TEST_F(StatusRefresh, NoControlOfAScreenLiesUnderTheQuickRow) {
                         << screen->Name().toStdString() << ": " << c->Name().toStdString() << " ("
                         << c->ClassName().toStdString() << ") under " << q->Name().toStdString();
             }
+        });
+    }
+}
+
+// Running effects take a strip at the top of the main view as high as their rows of icons at the
+// window's width: no icon lies over anything a main screen shows, and in a high window the screens
+// keep their height (the strip comes out of the chat).
+TEST_F(StatusRefresh, EffectIconsLieOverNothingAScreenShows) {
+    BindSlotPictures();
+    std::map<int, float> screensHigh;  // by window width, without effects
+    for (const Size s : kCheckedSizes) {
+        Settle(*form, s.width, s.height);
+        screensHigh[s.width] = form->ActionView->Height() - form->ActionView->Padding().Top;
+    }
+    for (int running : {1, 13, kBuffVisualCount}) {
+        for (int k = 1; k <= kBuffVisualCount; ++k) Hero.BuffVisual[k].ID = k <= running ? 1000 + k : 0;
+        for (const Size s : kCheckedSizes) {
+            SCOPED_TRACE(std::to_string(running) + " effects at " + std::to_string(s.width) + "x" +
+                         std::to_string(s.height));
+            ForEachMainScreen(*form, s, [&](const TLayout* screen) {
+                const QRectF view = form->ActionView->AbsoluteRect();
+                std::vector<QRectF> icons;
+                for (int k = 1; k <= running; ++k) {
+                    const TBuffVisual& icon = Hero.BuffVisual[k];
+                    icons.push_back(icon.Image->AbsoluteRect() | icon.TimeLabel->AbsoluteRect());
+                    EXPECT_TRUE(view.contains(icons.back())) << "icon " << k;
+                }
+                if (s.width < s.height) {
+                    EXPECT_EQ(form->ActionView->Height() - form->ActionView->Padding().Top,
+                              screensHigh[s.width]);
+                }
+                for (const TControl* c : ShownControls(screen)) {
+                    if (dynamic_cast<const TLayout*>(c)) continue;
+                    // A screen shows its controls only inside itself.
+                    const QRectF shown = c->AbsoluteRect() & screen->AbsoluteRect() & view;
+                    if (shown.isEmpty()) continue;
+                    for (size_t i = 0; i < icons.size(); ++i) {
+                        EXPECT_FALSE(shown.intersects(icons[i]))
+                            << screen->Name().toStdString() << ": " << c->Name().toStdString() << " ("
+                            << c->ClassName().toStdString() << ") under icon " << i + 1;
+                    }
+                }
+            });
+        }
+    }
+    for (TBuffVisual& icon : Hero.BuffVisual) icon.ID = 0;
+}
+
+// At the window sizes a player starts with, every button of a main screen shows whole: none is
+// cut by the bottom of the main view or lies under the silver label.
+TEST_F(StatusRefresh, EveryButtonOfTheMainScreensShowsWhole) {
+    for (const Size s : {kCheckedSizes[0], kCheckedSizes[1]}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        ForEachMainScreen(*form, s, [&](const TLayout* screen) {
+            const QRectF area = screen->AbsoluteRect() & form->ActionView->AbsoluteRect();
+            // A list in a scroll box brings its rows into view by scrolling.
+            auto scrolls = [screen](const TControl* c) {
+                for (const TFmxObject* p = c->Parent(); p && p != screen; p = p->Parent())
+                    if (dynamic_cast<const TCustomScrollBox*>(p)) return true;
+                return false;
+            };
+            for (const TControl* c : ShownControls(screen))
+                if (const auto* b = dynamic_cast<const TButton*>(c); b && !scrolls(b)) {
+                    EXPECT_TRUE(area.contains(b->AbsoluteRect()))
+                        << screen->Name().toStdString() << ": " << b->Name().toStdString() << " '"
+                        << b->Text().toStdString() << "'";
+                }
         });
     }
 }
