@@ -4,14 +4,13 @@
 // Goal: 1 ms median. The effects and cooldowns are set anew, off the clock, every 50 ticks.
 // Run: build/bench/korvalend_bench --benchmark_filter=EffectsTick (with KORVALEND_BENCH_DATA=DIR of
 // contentgen's content, or the pictures are written into the bench's own data folder).
+#include "bench/bench_game.h"
 #include "form/form1.h"
 #include "game/effects.h"
 #include "game/effecttable.h"
 #include "game/lifecycle.h"
 #include "game/state.h"
-#include "platform/credentials.h"
 #include "tests/support/game_start.h"
-#include "tests/support/memory_credential_store.h"
 #include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/edit.h"
@@ -44,15 +43,8 @@ void BM_EffectsTick(benchmark::State& state) {
     bool pictures = content || WriteGameStartPictures();
     for (const TEffectRow& row : kEffectTable) pictures = pictures && (content || WriteItemPicture(row.Id));
     if (!pictures) return state.SkipWithError("cannot write the pictures");
-    MemoryCredentialStore store;
-    Credentials::SetStore(&store);
-    QStringList reported;
-    Application->OnException = [&](const QString& text) { reported << text; };
-    auto form = std::make_unique<TForm1>(Application, BindGameForm);
-    for (TComponent* c : form->ComponentList())
-        if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
-    form->GoToVillage->OnExecute = [](TObject*) {};
-    form->Edit1->SetText(QStringLiteral("Игрок"));
+    TBenchGame game(BindGameForm);
+    TForm1* form = game.Form.get();
     form->HandleServerMessage(StatsMessage().Payload());
     const QStringList round = Round();
     std::vector<double> ms;
@@ -79,11 +71,7 @@ void BM_EffectsTick(benchmark::State& state) {
     state.counters["timers"] = running;
     state.counters["icons"] = shown;
     state.counters["cooling_slots"] = cooling;
-    if (!reported.isEmpty()) state.SkipWithError(reported.first().toUtf8().constData());
-    Application->OnException = nullptr;
-    Credentials::SetStore(nullptr);
-    form.reset();
-    ResetGameState();
+    game.SkipOnReport(state);
 }
 
 BENCHMARK(BM_EffectsTick)->UseManualTime()->Iterations(1000)->Unit(benchmark::kMicrosecond);

@@ -6,15 +6,14 @@
 // until the event loop has worked off what it left (the box laid out: the client answers
 // again), and the resident memory it added.
 // Run: build/bench/korvalend_bench --benchmark_filter=Hostile 2>/dev/null
+#include "bench/bench_game.h"
 #include "form/form1.h"
 #include "game/lifecycle.h"
 #include "game/state.h"
-#include "platform/credentials.h"
 #include "platform/documents.h"
 #include "platform/mainthread.h"
 #include "screens/screens.h"
 #include "tests/support/game_start.h"
-#include "tests/support/memory_credential_store.h"
 #include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/edit.h"
@@ -58,15 +57,8 @@ void RunRow(benchmark::State& state, const Row& row) {
     mark.fill(Qt::green);
     if (!WriteGameStartPicturesUpTo(20) || !mark.save(Documents::PathOf(QStringLiteral("No.png"))))
         return state.SkipWithError("cannot write the pictures");
-    MemoryCredentialStore store;
-    Credentials::SetStore(&store);
-    QStringList reported;
-    Application->OnException = [&](const QString& text) { reported << text.left(200); };
-    auto form = std::make_unique<TForm1>(Application, BindScreens);
-    for (TComponent* c : form->ComponentList())
-        if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
-    form->GoToVillage->OnExecute = [](TObject*) {};
-    form->Edit1->SetText(QStringLiteral("Игрок"));
+    TBenchGame game(BindScreens, 200);
+    TForm1* form = game.Form.get();
     form->HandleServerMessage(StatsMessage().Payload());
     if (row.defaultReport) Application->OnException = nullptr;
     double handled = 0, answered = 0, grown = 0;
@@ -92,12 +84,8 @@ void RunRow(benchmark::State& state, const Row& row) {
     state.counters["rss_mb"] = ResidentMb();
     state.counters["players_shown"] = form->Players->Count();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != form.get() && w->isVisible()) w->close();
-    Application->OnException = nullptr;
-    Credentials::SetStore(nullptr);
-    form.reset();
-    ResetGameState();
-    if (!row.defaultReport && !reported.isEmpty()) state.SkipWithError(reported.first().toUtf8().constData());
+        if (w != form && w->isVisible()) w->close();
+    if (!row.defaultReport) game.SkipOnReport(state);
 }
 
 QString Repeated(const QString& keyword, const QString& entry, int n) {

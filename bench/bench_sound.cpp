@@ -3,13 +3,12 @@
 // server needed). Measured: the main thread's time for one message through the dispatcher.
 // Goal: 0.5 ms a message at most, also at its slowest.
 // Run: build/bench/korvalend_bench --benchmark_filter=SoundFlood
+#include "bench/bench_game.h"
 #include "form/form1.h"
 #include "game/lifecycle.h"
 #include "game/state.h"
-#include "platform/credentials.h"
 #include "platform/documents.h"
 #include "tests/support/game_start.h"
-#include "tests/support/memory_credential_store.h"
 #include "tests/support/wav.h"
 #include "ui/actions.h"
 #include "ui/application.h"
@@ -44,15 +43,8 @@ bool WriteHitSounds() {
 
 void BM_SoundFlood(benchmark::State& state) {
     if (!WriteGameStartPictures() || !WriteHitSounds()) return state.SkipWithError("cannot write the files");
-    MemoryCredentialStore store;
-    Credentials::SetStore(&store);
-    QStringList reported;
-    Application->OnException = [&](const QString& text) { reported << text; };
-    auto form = std::make_unique<TForm1>(Application, BindGameForm);
-    for (TComponent* c : form->ComponentList())
-        if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
-    form->GoToVillage->OnExecute = [](TObject*) {};
-    form->Edit1->SetText(QStringLiteral("Игрок"));
+    TBenchGame game(BindGameForm);
+    TForm1* form = game.Form.get();
     form->HandleServerMessage(StatsMessage().Set(15, "1").Payload());  // sounds on
     const QString flood[] = {QStringLiteral("HITSOUND|"), QStringLiteral("MISSSOUND|"),
                              QStringLiteral("CRITSOUND|"), QStringLiteral("BIFFSOUND|")};
@@ -74,11 +66,7 @@ void BM_SoundFlood(benchmark::State& state) {
     state.counters["max_ms"] = ms.back();
     state.counters["threads"] =
         double(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-    if (!reported.isEmpty()) state.SkipWithError(reported.first().toUtf8().constData());
-    Application->OnException = nullptr;
-    Credentials::SetStore(nullptr);
-    form.reset();
-    ResetGameState();
+    game.SkipOnReport(state);
 }
 
 BENCHMARK(BM_SoundFlood)->UseManualTime()->Iterations(9000)->Unit(benchmark::kMicrosecond);

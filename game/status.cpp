@@ -222,6 +222,8 @@ float EffectStripHeight(float width) {
 
 void PlaceEffectIcons(TForm1& f) {
     const float aw = f.ActionView->Width();
+    // The places follow from the width alone: once set for it, they stand.
+    if (f.BuffPanel->Width() == aw && f.BuffPanel->X() == 0) return;
     const int perRow = EffectIconsPerRow(aw);
     const int rows = (kBuffVisualCount + perRow - 1) / perRow;
     f.BuffPanel->SetBounds(0, 0, aw, float(rows) * kEffectIconPitch);
