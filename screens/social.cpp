@@ -76,8 +76,8 @@ void Button95Click(TForm1& f) {
 
 void Button96Click(TForm1& f) {
     ShowConfirm(
-        QStringLiteral("Вы уверены, что хотите отказаться от квеста?"), [&f] { QuestDeclined(f); },
-        HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
+        f, QStringLiteral("Вы уверены, что хотите отказаться от квеста?"), [&f] { QuestDeclined(f); },
+        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void CloseRightMenu(TForm1& f) {
@@ -169,15 +169,18 @@ void Button127Click(TForm1& f) {
     if (Hero.GroupLeader == Hero.NickName)
         Net::SendCommand(Commands::DismissFromGroup(PickedNick));
     else
-        ShowNotice(QStringLiteral("Только лидер группы может исключать!"), HideBackground, kUnderstood);
+        ShowNotice(
+            f, QStringLiteral("Только лидер группы может исключать!"), [&f] { HideBackground(f); },
+            kUnderstood);
 }
 
 // The leader's nick names the group; the drawer and the panels stay as they are.
-void Button129Click() {
+void Button129Click(TForm1& f) {
     if (!Hero.GroupLeader.isEmpty())
         Net::SendCommand(Commands::LeaveFromGroup(Hero.GroupLeader));
     else
-        ShowNotice(QStringLiteral("Вы не состоите в группе!"), HideBackground, kUnderstood);
+        ShowNotice(
+            f, QStringLiteral("Вы не состоите в группе!"), [&f] { HideBackground(f); }, kUnderstood);
 }
 
 }  // namespace
@@ -215,7 +218,7 @@ void BindSocialScreens(TForm1& f) {
     f.Button130->OnClick = [&f](TObject*) { SendForPicked(f, Commands::InviteToGroup); };
     f.Button126->OnClick = [&f](TObject*) { Button126Click(f); };
     f.Button127->OnClick = [&f](TObject*) { Button127Click(f); };
-    f.Button129->OnClick = [](TObject*) { Button129Click(); };
+    f.Button129->OnClick = [&f](TObject*) { Button129Click(f); };
 }
 
 // The page follows the current quest; the lists show what the server sent last. The bag and the
