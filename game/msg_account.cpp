@@ -57,8 +57,6 @@ const TRegisterError kRegisterErrors[] = {
 constexpr int kGroupSize = 8;
 constexpr float kGroupRowHeight = 30;  // the group list's item height
 
-const QString kUnderstood = QStringLiteral("Я понял");
-
 }  // namespace
 
 void HandleLogin(TForm1& f, const QString& payload) {

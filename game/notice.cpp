@@ -60,6 +60,8 @@ void AskAndSend(const QString& caption, const QString& prompt, TSlotCommand comm
 
 }  // namespace
 
+const QString kUnderstood = QStringLiteral("Я понял");
+
 void ShowNotice(TForm1& f, const QString& text, TProc okProc, const QString& caption) {
     f.Text55->SetText(text);
     ConfirmYesProc = std::move(okProc);

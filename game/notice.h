@@ -9,6 +9,9 @@
 
 class TForm1;
 
+// The button of a notice that the player only takes note of.
+extern const QString kUnderstood;
+
 // One-button notice: the button runs okProc. The side menus stay as they are.
 void ShowNotice(TForm1& f, const QString& text, TProc okProc, const QString& caption);
 // Two-button question; closes the side menus first.

@@ -43,8 +43,6 @@ constexpr TDungeonEntrance kDungeonEntrances[] = {
 };
 static_assert(std::size(kDungeonEntrances) == 7);
 
-const QString kUnderstood = QStringLiteral("Я понял");
-
 // The quest picked in the list; none when nothing is selected.
 const TListBoxItem* PickedQuest(TForm1& f) {
     return f.ListBox1->Selected();
