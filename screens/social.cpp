@@ -181,10 +181,22 @@ void Button129Click(TForm1& f) {
             f, QStringLiteral("Вы не состоите в группе!"), [&f] { HideBackground(f); }, kUnderstood);
 }
 
+// The page follows the current quest; the lists show what the server sent last. The bag and the
+// settings screen lie above the quests, so both close.
+void GoToQuestsExecute(TForm1& f) {
+    f.CurrentQuest->SetVisible(HasCurrentQuest());
+    f.AvailableQuests->SetVisible(!HasCurrentQuest());
+    ClearSelection();
+    f.SlotDialog->Hide();
+    f.Inventory->Hide();
+    f.Settings->Hide();
+    f.Quests->Show();
+}
+
 }  // namespace
 
 void BindSocialScreens(TForm1& f) {
-    f.GoToQuests->OnExecute = [&f](TObject* s) { f.GoToQuestsExecute(s); };
+    f.GoToQuests->OnExecute = [&f](TObject*) { GoToQuestsExecute(f); };
     // Every press on the list clicks it, on an item or below them; a press below the items also
     // taps it, which must not ask a second time.
     f.ListBox1->OnClick = [&f](TObject*) { AfterInputEvent(f); };
@@ -217,16 +229,4 @@ void BindSocialScreens(TForm1& f) {
     f.Button126->OnClick = [&f](TObject*) { Button126Click(f); };
     f.Button127->OnClick = [&f](TObject*) { Button127Click(f); };
     f.Button129->OnClick = [&f](TObject*) { Button129Click(f); };
-}
-
-// The page follows the current quest; the lists show what the server sent last. The bag and the
-// settings screen lie above the quests, so both close.
-void TForm1::GoToQuestsExecute(TObject*) {
-    CurrentQuest->SetVisible(HasCurrentQuest());
-    AvailableQuests->SetVisible(!HasCurrentQuest());
-    ClearSelection();
-    SlotDialog->Hide();
-    Inventory->Hide();
-    Settings->Hide();
-    Quests->Show();
 }
