@@ -311,13 +311,13 @@ void BM_GameStartParts(benchmark::State& state) {
     int pictures = 0;
     std::vector<TPart> parts = {
         {"slot_controls_first_ms",
-         [](TForm1&) {
-             BindSlotPictures();
-             for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(k);
+         [](TForm1& f) {
+             BindSlotPictures(f);
+             for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(f, k);
          }},
         {"slot_controls_again_ms",
-         [](TForm1&) {
-             for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(k);
+         [](TForm1& f) {
+             for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(f, k);
          }},
         {"cooldown_picture_decodes_ms",
          [&](TForm1&) {

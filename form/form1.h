@@ -59,9 +59,6 @@ public:
     // Stops the music and plays the file of the data folder, silent while the music switch is off.
     void StartMusic(const QString& file);
 
-    // The quest screen, on the page that the current quest decides.
-    void GoToQuestsExecute(TObject* Sender);
-
     // The status refresh: music restart, chat tab counters, dimmer and, on the main screen, the
     // main view's size, the status texts and bars, then ArrangeMainView.
     void Timer2Timer(TObject* Sender);

@@ -46,13 +46,13 @@ const TAuctionGrid& AuctionGrid(TAuctionSide side) {
     return side == TAuctionSide::Offers ? kOffers : kOrders;
 }
 
-void ClearAuctionGrid(TAuctionSide side) {
+void ClearAuctionGrid(TForm1& f, TAuctionSide side) {
     const TAuctionGrid& grid = AuctionGrid(side);
     for (const TAuctionRow& row : grid.Rows) {
-        for (TText* F::*text : {row.Name, row.Player, row.Count, row.Price}) (Form1->*text)->Hide();
-        (Form1->*row.Picture)->Hide();
-        (Form1->*row.Picture)->SetHint(QString());
-        (Form1->*row.Action)->Hide();
+        for (TText* F::*text : {row.Name, row.Player, row.Count, row.Price}) (f.*text)->Hide();
+        (f.*row.Picture)->Hide();
+        (f.*row.Picture)->SetHint(QString());
+        (f.*row.Action)->Hide();
     }
     Game.*grid.Entries = {};
 }

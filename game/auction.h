@@ -12,6 +12,7 @@
 #include <optional>
 
 class TButton;
+class TForm1;
 class TForm1Components;
 class TImage;
 class TText;
@@ -42,7 +43,7 @@ const TAuctionGrid& AuctionGrid(TAuctionSide side);
 
 // Every text, picture and button of the grid hidden, the pictures' hints and the entries emptied;
 // the button captions stay.
-void ClearAuctionGrid(TAuctionSide side);
+void ClearAuctionGrid(TForm1& f, TAuctionSide side);
 
 // A row message read up to the first strict field that is no number.
 struct TAuctionRowMessage {

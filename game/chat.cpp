@@ -19,7 +19,10 @@ void AddChatLine(TMemo* memo, const QString& line) {
     if (text.contains(QLatin1Char('*')))
         for (const char16_t* marker : kMarkers) text.remove(QString::fromUtf16(marker));
     AddMemoLines(memo, text);
-    if (Form1 && memo == Form1->SystemChatMemo && !Form1->SystemChat->Visible()) ++UnreadSystem;
+    // Only the system memo of the form that owns this memo counts its unread lines.
+    if (const auto* f = dynamic_cast<const TForm1*>(memo->Owner());
+        f && memo == f->SystemChatMemo && !f->SystemChat->Visible())
+        ++UnreadSystem;
     memo->GoToTextEnd();
 }
 

@@ -81,8 +81,9 @@ void TForm1::OnDisconnected(TClientThread*) {
         GoToLogin->Execute();
     }
     if (!Net::LastNetError.isEmpty())
-        ShowNotice(QStringLiteral("Соединение с сервером прервано: \r\n") + Net::LastNetError, HideBackground,
-                   QStringLiteral("Хорошо"));
+        ShowNotice(
+            *this, QStringLiteral("Соединение с сервером прервано: \r\n") + Net::LastNetError,
+            [this] { HideBackground(*this); }, QStringLiteral("Хорошо"));
 }
 
 void TForm1::Timer1Timer(TObject*) {
@@ -96,7 +97,7 @@ void TForm1::Timer1Timer(TObject*) {
     const TPumpEvent event = PumpStep(Net::Pump, payload);
     switch (event) {
         case TPumpEvent::SuspiciousActivity:
-            ShowLoginRefusal(QStringLiteral("errorsaad"));
+            ShowLoginRefusal(*this, QStringLiteral("errorsaad"));
             break;
         case TPumpEvent::Frame: {
             // Held frames need no tick: an armed 1 ms timer would wake a prompt's event loop a

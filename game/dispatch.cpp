@@ -10,17 +10,11 @@
 
 namespace {
 
-// The auction's handlers still reach the form themselves.
-template <void (*Handler)(const QString&)>
-void WithoutForm(TForm1&, const QString& payload) {
-    Handler(payload);
-}
-
 // A payload's keyword matches one entry whole, its ASCII letters in any case: the order does not
 // count.
 const TServerRoute kRoutes[] = {
     {u"EXCHANGEITEMS", HandleExchangeItems},
-    {u"ALLITEMNAMES", WithoutForm<HandleAllItemNames>},
+    {u"ALLITEMNAMES", HandleAllItemNames},
     {u"PLAYERONLOCATION", HandlePlayerOnLocation},
     {u"PLAYERSINGROUP", HandlePlayersInGroup},
     {u"INVITETOGROUP", HandleInviteToGroup},
@@ -72,10 +66,10 @@ const TServerRoute kRoutes[] = {
     {u"UPDATEHINT", HandleUpdateHint},
     {u"SELLNPC", HandleSellNpc},
     {u"UPDATESLOT", HandleUpdateSlot},
-    {u"AUCTIONBUYITEM", WithoutForm<HandleAuctionBuyItem>},
-    {u"MYAUCTIONBUYITEM", WithoutForm<HandleAuctionBuyItem>},
-    {u"AUCTIONITEM", WithoutForm<HandleAuctionItem>},
-    {u"MYAUCTIONITEM", WithoutForm<HandleAuctionItem>},
+    {u"AUCTIONBUYITEM", HandleAuctionBuyItem},
+    {u"MYAUCTIONBUYITEM", HandleAuctionBuyItem},
+    {u"AUCTIONITEM", HandleAuctionItem},
+    {u"MYAUCTIONITEM", HandleAuctionItem},
     {u"GIVEDROP", HandleGiveDrop},
     {u"TRADESTART", HandleTradeStart},
     {u"REMOVEFROMTRADE", HandleRemoveFromTrade},

@@ -196,7 +196,7 @@ void ApplySwitches(TForm1& f, const TGameStart& d, const TReadUpTo& upTo) {
 }
 
 // Each slot's controls are prepared once its five fields are in.
-void ApplySlots(const TGameStart& d, const TReadUpTo& upTo) {
+void ApplySlots(TForm1& f, const TGameStart& d, const TReadUpTo& upTo) {
     for (int k = 1; k <= kSlotCount; ++k) {
         const int first = 25 + (k - 1) * 5;
         upTo(first);
@@ -211,7 +211,7 @@ void ApplySlots(const TGameStart& d, const TReadUpTo& upTo) {
         s.Enchant = v.Enchant;
         upTo(first + 4);
         s.Hint = v.Hint;
-        PrepareSlotControls(k);
+        PrepareSlotControls(f, k);
     }
 }
 
@@ -277,7 +277,7 @@ void HandleGameStart(TForm1& f, const QString& payload) {
     ApplyStylesRecursive(f.RightMenu);
     for (const TBoss& boss : BossList) (f.*boss.Picture)->SetOpacity(0);
     LoadStatusPictures(f);
-    BindSlotPictures();
+    BindSlotPictures(f);
     ResetSession(f);
     // The main view, its overlays and the quick row's controls in place before the first refresh.
     FitMainView(f, false);
@@ -298,7 +298,7 @@ void HandleGameStart(TForm1& f, const QString& payload) {
     ApplySwitches(f, d, upTo);
     // One line per game start, with every switch as the server keeps it.
     f.SendSettings();
-    ApplySlots(d, upTo);
+    ApplySlots(f, d, upTo);
     upTo(kGameStartFields);
     Hero.ExpNeed = d.ExpNeed;
     f.LeftMenu->SetEnabled(true);

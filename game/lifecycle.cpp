@@ -60,7 +60,7 @@ void TForm1::Timer4Timer(TObject*) {
     Timer4->SetEnabled(false);
     // Seeded once: hit and miss sounds and pop-up offsets draw from it.
     std::srand(QRandomGenerator::system()->generate());
-    StartUpdateCheck();
+    StartUpdateCheck(*this);
 }
 
 void TForm1::BackGroundClick(TObject*) {

@@ -8,7 +8,6 @@ class TForm1;
 // Account, group, quests and prompts.
 // The login screen with the notice of a refused login's code; an unknown code changes nothing.
 void ShowLoginRefusal(TForm1& f, const QString& code);
-void ShowLoginRefusal(const QString& code);  // on Form1
 void HandleLogin(TForm1& f, const QString& payload);
 void HandleRegister(TForm1& f, const QString& payload);
 void HandleSystemText(TForm1& f, const QString& payload);  // "NEWS", "SYSTEMMESSAGE", "ERROR"
@@ -75,9 +74,9 @@ void HandleSendTrade(TForm1& f, const QString& payload);
 void HandleExitTrade(TForm1& f, const QString& payload);
 
 // Auction.
-void HandleAuctionItem(const QString& payload);     // "AUCTIONITEM", "MYAUCTIONITEM"
-void HandleAuctionBuyItem(const QString& payload);  // "AUCTIONBUYITEM", "MYAUCTIONBUYITEM"
-void HandleAllItemNames(const QString& payload);
+void HandleAuctionItem(TForm1& f, const QString& payload);     // "AUCTIONITEM", "MYAUCTIONITEM"
+void HandleAuctionBuyItem(TForm1& f, const QString& payload);  // "AUCTIONBUYITEM", "MYAUCTIONBUYITEM"
+void HandleAllItemNames(TForm1& f, const QString& payload);
 
 // Effects and cooldowns.
 void HandleUseSkill(TForm1& f, const QString& payload);

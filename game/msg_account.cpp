@@ -57,8 +57,6 @@ const TRegisterError kRegisterErrors[] = {
 constexpr int kGroupSize = 8;
 constexpr float kGroupRowHeight = 30;  // the group list's item height
 
-const QString kUnderstood = QStringLiteral("Я понял");
-
 }  // namespace
 
 void HandleLogin(TForm1& f, const QString& payload) {
@@ -71,16 +69,12 @@ void ShowLoginRefusal(TForm1& f, const QString& code) {
         f.Login->SetVisible(true);
         f.LoadScreen->SetVisible(false);
         if (r.Update)
-            ShowNotice(QString::fromUtf16(r.Text), OpenDownloadPage, QStringLiteral("Обновить"));
+            ShowNotice(f, QString::fromUtf16(r.Text), OpenDownloadPage, QStringLiteral("Обновить"));
         else
-            ShowNotice(QString::fromUtf16(r.Text), HideBackground, kUnderstood);
+            ShowNotice(
+                f, QString::fromUtf16(r.Text), [&f] { HideBackground(f); }, kUnderstood);
         return;
     }
-}
-
-// For the connection's own refusal, which has no form at hand yet.
-void ShowLoginRefusal(const QString& code) {
-    ShowLoginRefusal(*Form1, code);
 }
 
 void HandleRegister(TForm1& f, const QString& payload) {
@@ -90,13 +84,15 @@ void HandleRegister(TForm1& f, const QString& payload) {
         if (payload.contains(QStringView(e.Token)))
             message += QString::fromUtf16(e.Text) + QStringLiteral("\r\n");
     if (!message.isEmpty()) {
-        ShowNotice(QStringLiteral("Произошла ошибка при регистрации:\r\n") + message, BackToRegister,
-                   kUnderstood);
+        ShowNotice(
+            f, QStringLiteral("Произошла ошибка при регистрации:\r\n") + message, [&f] { BackToRegister(f); },
+            kUnderstood);
         return;
     }
     f.Edit1->SetText(f.Edit5->Text());
     f.Edit2->SetText(f.Edit6->Text());
-    ShowNotice(QStringLiteral("Аккаунт зарегистрирован"), BackToLogin, kUnderstood);
+    ShowNotice(
+        f, QStringLiteral("Аккаунт зарегистрирован"), [&f] { BackToLogin(f); }, kUnderstood);
 }
 
 void HandleSystemText(TForm1& f, const QString& payload) {
@@ -129,9 +125,11 @@ void HandleInviteToGroup(TForm1& f, const QString& payload) {
         AddChatLine(f.SystemChatMemo, QStringLiteral("* Вас приглашали в группу. *"));
         return;
     }
-    ShowConfirm(QStringLiteral("Игрок ") + InviterNick +
-                    QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?"),
-                AcceptGroupInvite, HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(
+        f,
+        QStringLiteral("Игрок ") + InviterNick +
+            QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?"),
+        AcceptGroupInvite, [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void HandleQuestsAvailable(TForm1& f, const QString& payload) {
@@ -166,14 +164,14 @@ void HandleCurrentQuest(TForm1& f, const QString& payload) {
     }
 }
 
-void HandleEnterCount(TForm1&, const QString& payload) {
+void HandleEnterCount(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
     const QString caption = fields.Text();
     const QString prompt = fields.Text();
     const QString defaultValue = fields.Text();
     const int64_t min = fields.Int64Def(-1);
     const int64_t max = fields.Int64Def(-1);
-    ShowEnterCountDialog(min, max, caption, prompt, defaultValue, fields.Rest());
+    ShowEnterCountDialog(f, min, max, caption, prompt, defaultValue, fields.Rest());
 }
 
 void HandleChangeNick(TForm1&, const QString& payload) {

@@ -13,9 +13,8 @@
 
 namespace {
 
-void FillRow(const TAuctionGrid& grid, int32_t r, const TAuctionEntry& e) {
+void FillRow(TForm1& f, const TAuctionGrid& grid, int32_t r, const TAuctionEntry& e) {
     const TAuctionRow& row = grid.Rows[static_cast<size_t>(r - 1)];
-    TForm1& f = *Form1;
     const auto show = [](TText* text, const QString& value) {
         text->SetText(value);
         text->Show();
@@ -34,28 +33,28 @@ void FillRow(const TAuctionGrid& grid, int32_t r, const TAuctionEntry& e) {
 }
 
 // Row 1 starts a page; what was done before a field that is no number stays.
-void ApplyRow(TAuctionSide side, const QString& payload) {
+void ApplyRow(TForm1& f, TAuctionSide side, const QString& payload) {
     const TAuctionRowMessage m = DecodeAuctionRow(payload);
     const TAuctionGrid& grid = AuctionGrid(side);
-    if (m.Row == 1) ClearAuctionGrid(side);
-    if (m.Entry) FillRow(grid, m.Row, *m.Entry);
+    if (m.Row == 1) ClearAuctionGrid(f, side);
+    if (m.Entry) FillRow(f, grid, m.Row, *m.Entry);
     if (m.Total) Game.*grid.PageCount = AuctionPageCountOf(*m.Total);
     if (!m.Error.isEmpty()) throw EConvertError(m.Error);
 }
 
 }  // namespace
 
-void HandleAuctionItem(const QString& payload) {
-    ApplyRow(TAuctionSide::Offers, payload);
+void HandleAuctionItem(TForm1& f, const QString& payload) {
+    ApplyRow(f, TAuctionSide::Offers, payload);
 }
 
-void HandleAuctionBuyItem(const QString& payload) {
-    ApplyRow(TAuctionSide::Orders, payload);
+void HandleAuctionBuyItem(TForm1& f, const QString& payload) {
+    ApplyRow(f, TAuctionSide::Orders, payload);
 }
 
-void HandleAllItemNames(const QString& payload) {
+void HandleAllItemNames(TForm1& f, const QString& payload) {
     ItemNames->Assign(DecodeItemNames(payload));  // in one update
     // The buy-order form's name filter, bound by the screens, shows the new names.
-    TEdit* edit = Form1->Edit11;
+    TEdit* edit = f.Edit11;
     if (edit->OnChangeTracking) edit->OnChangeTracking(edit);
 }

@@ -59,7 +59,7 @@ void HandleSendTrade(TForm1& f, const QString& payload) {
     if (f.Switch3->IsChecked())
         AddChatLine(f.SystemChatMemo, QStringLiteral("* Вам предлагали обмен. *"));
     else
-        AskTradeOffer(nick);
+        AskTradeOffer(f, nick);
 }
 
 void HandleTradeStart(TForm1& f, const QString& payload) {
@@ -69,7 +69,7 @@ void HandleTradeStart(TForm1& f, const QString& payload) {
     const QString partner = IsOwnNick(nick1) ? nick2 : nick1;
     f.Text18->SetText(QStringLiteral("Вы получаете от ") + partner);
     f.Text22->SetText(QStringLiteral("Вы отдаете ") + partner);
-    DropTradePick();
+    DropTradePick(f);
     f.Trade->SetVisible(true);
     for (bool own : {false, true})
         for (const TTradeCell& cell : Side(own)) EmptyCell(f, cell, own);
@@ -111,6 +111,6 @@ void HandleAddSilverToTrade(TForm1& f, const QString& payload) {
 
 // The cells keep their contents until the next opening; a cell still waiting for an item is
 // given up, so that the next slot tap is an ordinary one.
-void HandleExitTrade(TForm1&, const QString&) {
-    CloseTradeWindow();
+void HandleExitTrade(TForm1& f, const QString&) {
+    CloseTradeWindow(f);
 }

@@ -21,21 +21,21 @@ namespace {
 // The protocol has no escape for "|": a typed bar would split the command's fields.
 const TInputQueryOptions kCommandFieldInput{QStringLiteral("|"), false};
 
-void SizeAndShow() {
-    Form1->Areyousure->SetHeight(Form1->Text55->Height() + Form1->GridPanelLayout10->Height());
-    Form1->Areyousure->SetVisible(true);
-    Form1->Areyousure->BringToFront();
+void SizeAndShow(TForm1& f) {
+    f.Areyousure->SetHeight(f.Text55->Height() + f.GridPanelLayout10->Height());
+    f.Areyousure->SetVisible(true);
+    f.Areyousure->BringToFront();
 }
 
-void SetColumns(float left, float right) {
-    TGridCollection& cols = Form1->GridPanelLayout10->ColumnCollection();
+void SetColumns(TForm1& f, float left, float right) {
+    TGridCollection& cols = f.GridPanelLayout10->ColumnCollection();
     if (cols.Count() < 2) return;
     cols[0].SetValue(left);
     cols[1].SetValue(right);
 }
 
-float LeftShare() {
-    TGridCollection& cols = Form1->GridPanelLayout10->ColumnCollection();
+float LeftShare(TForm1& f) {
+    TGridCollection& cols = f.GridPanelLayout10->ColumnCollection();
     return cols.Count() ? float(cols[0].Value()) : 100.f;
 }
 
@@ -60,28 +60,30 @@ void AskAndSend(const QString& caption, const QString& prompt, TSlotCommand comm
 
 }  // namespace
 
-void ShowNotice(const QString& text, TProc okProc, const QString& caption) {
-    Form1->Text55->SetText(text);
+const QString kUnderstood = QStringLiteral("Я понял");
+
+void ShowNotice(TForm1& f, const QString& text, TProc okProc, const QString& caption) {
+    f.Text55->SetText(text);
     ConfirmYesProc = std::move(okProc);
-    Form1->Button102->SetText(caption);
-    Form1->Button102->SetVisible(true);
-    Form1->Button104->SetVisible(false);
-    if (LeftShare() < 99) SetColumns(100, 0);
-    SizeAndShow();
+    f.Button102->SetText(caption);
+    f.Button102->SetVisible(true);
+    f.Button104->SetVisible(false);
+    if (LeftShare(f) < 99) SetColumns(f, 100, 0);
+    SizeAndShow(f);
 }
 
-void ShowConfirm(const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
+void ShowConfirm(TForm1& f, const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
                  const QString& noCaption) {
-    Form1->CloseSideMenus();
-    Form1->Text55->SetText(text);
+    f.CloseSideMenus();
+    f.Text55->SetText(text);
     ConfirmYesProc = std::move(yesProc);
     ConfirmNoProc = std::move(noProc);
-    Form1->Button102->SetText(yesCaption);
-    Form1->Button102->SetVisible(true);
-    Form1->Button104->SetText(noCaption);
-    Form1->Button104->SetVisible(true);
-    if (LeftShare() > 51) SetColumns(50, 50);
-    SizeAndShow();
+    f.Button102->SetText(yesCaption);
+    f.Button102->SetVisible(true);
+    f.Button104->SetText(noCaption);
+    f.Button104->SetVisible(true);
+    if (LeftShare(f) > 51) SetColumns(f, 50, 50);
+    SizeAndShow(f);
 }
 
 void TForm1::CloseSideMenus() {
@@ -100,18 +102,18 @@ void TForm1::Button104Click(TObject*) {
     if (TProc p = ConfirmNoProc) p();
 }
 
-void HideBackground() {
-    Form1->BackGround->SetVisible(false);
+void HideBackground(TForm1& f) {
+    f.BackGround->SetVisible(false);
 }
 
-void BackToLogin() {
-    HideBackground();
-    Form1->GoToLogin->Execute();
+void BackToLogin(TForm1& f) {
+    HideBackground(f);
+    f.GoToLogin->Execute();
 }
 
-void BackToRegister() {
-    HideBackground();
-    Form1->GoToRegister->Execute();
+void BackToRegister(TForm1& f) {
+    HideBackground(f);
+    f.GoToRegister->Execute();
 }
 
 void OpenURL(const QString& address) {
@@ -122,10 +124,11 @@ void OpenDownloadPage() {
     OpenURL(AppSettings::WebSiteAddress() + QStringLiteral("/download/"));
 }
 
-void AskTradeOffer(const QString& nick) {
+void AskTradeOffer(TForm1& f, const QString& nick) {
     TradePartnerNick = nick;
-    ShowConfirm(nick + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
-                HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(
+        f, nick + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
+        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void AcceptTradeOffer() {
@@ -136,20 +139,22 @@ void AcceptGroupInvite() {
     Net::SendCommand(Commands::EnterToGroup(InviterNick));
 }
 
-void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, const QString& prompt,
+void ShowEnterCountDialog(TForm1& f, int64_t min, int64_t max, const QString& caption, const QString& prompt,
                           const QString& defaultValue, const QString& prefix) {
     TDialogService::InputQuery(
         caption, {prompt}, {defaultValue},
-        [min, max, prefix](TModalResult result, const QStringList& values) {
+        [&f, min, max, prefix](TModalResult result, const QStringList& values) {
             if (result != mrOk) return;
             const int64_t n = StrToInt64Def(values.value(0), -1);
             if (n == -1 || n < min || n > max) return;
             // Each unit is one command: a count the server allows can still be far more than any
             // real purchase, and would flood the connection.
             if (n > kMaxEnterCount) {
-                ShowNotice(QStringLiteral("Слишком большое количество: не больше %1 за один раз.")
-                               .arg(kMaxEnterCount),
-                           HideBackground, QStringLiteral("Хорошо"));
+                ShowNotice(
+                    f,
+                    QStringLiteral("Слишком большое количество: не больше %1 за один раз.")
+                        .arg(kMaxEnterCount),
+                    [&f] { HideBackground(f); }, QStringLiteral("Хорошо"));
                 return;
             }
             const QString command = Commands::EnterCount(prefix);

@@ -7,20 +7,25 @@
 
 #include <cstdint>
 
+class TForm1;
+
+// The button of a notice that the player only takes note of.
+extern const QString kUnderstood;
+
 // One-button notice: the button runs okProc. The side menus stay as they are.
-void ShowNotice(const QString& text, TProc okProc, const QString& caption);
+void ShowNotice(TForm1& f, const QString& text, TProc okProc, const QString& caption);
 // Two-button question; closes the side menus first.
-void ShowConfirm(const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
+void ShowConfirm(TForm1& f, const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
                  const QString& noCaption);
-void HideBackground();
-void BackToLogin();
-void BackToRegister();
+void HideBackground(TForm1& f);
+void BackToLogin(TForm1& f);
+void BackToRegister(TForm1& f);
 
 // Opens a web page in the user's browser (never through a shell).
 void OpenURL(const QString& address);
 void OpenDownloadPage();
 
-void AskTradeOffer(const QString& nick);
+void AskTradeOffer(TForm1& f, const QString& nick);
 void AcceptTradeOffer();
 void AcceptGroupInvite();
 
@@ -28,7 +33,7 @@ void AcceptGroupInvite();
 constexpr int64_t kMaxEnterCount = 10000;
 // The server's count prompt: on OK with Min <= N <= Max, sends prefix + "ENTERCOUNT|" N times;
 // a count above kMaxEnterCount is refused with a notice.
-void ShowEnterCountDialog(int64_t min, int64_t max, const QString& caption, const QString& prompt,
+void ShowEnterCountDialog(TForm1& f, int64_t min, int64_t max, const QString& caption, const QString& prompt,
                           const QString& defaultValue, const QString& prefix);
 // Open only when slotText names a slot 1..373 holding the item that grants the change.
 void ShowChangeNicknameDialog(const QString& slotText);

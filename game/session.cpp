@@ -11,7 +11,7 @@
 
 void ResetSession(TForm1& f) {
     Game.Session = {};
-    CloseTradeWindow();
+    CloseTradeWindow(f);
     // The status refresh unlocks it too, but only while the main screen shows.
     f.Panel39->SetEnabled(true);
     ClearTarget(f);

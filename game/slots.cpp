@@ -30,8 +30,8 @@ const TSlotRange kSlotRanges[] = {
 // The form's components by name, built once per binding: the form holds some 2,000 of them.
 class TByName {
 public:
-    TByName() {
-        for (TComponent* c : Form1->ComponentList()) FMap.insert(c->Name(), c);
+    explicit TByName(const TForm1& f) {
+        for (TComponent* c : f.ComponentList()) FMap.insert(c->Name(), c);
     }
     template <class T>
     T* Get(const QString& name) const {
@@ -47,8 +47,8 @@ TObject* AsObject(const QPointer<T>& p) {
     return p ? static_cast<TObject*>(p.data()) : nullptr;
 }
 
-void WireForTaps(TControl* c, bool mouseDown) {
-    c->Touch().GestureManager = Form1->GestureManager1;
+void WireForTaps(TForm1& f, TControl* c, bool mouseDown) {
+    c->Touch().GestureManager = f.GestureManager1;
     c->Touch().LongTap = true;
     c->Touch().StandardLeft = c->Touch().StandardRight = false;
     c->OnGesture = TTapClass::SlotOnGesture;
@@ -121,8 +121,8 @@ void LoadDocumentPicture(TImage* image, const QString& file) {
     }
 }
 
-void BindSlotPictures() {
-    const TByName form;
+void BindSlotPictures(TForm1& f) {
+    const TByName form(f);
     for (const TSlotRange& r : kSlotRanges)
         for (int k = r.First; k <= r.Last; ++k)
             Hero.Slot[k].Image = form.Get<TImage>(QStringLiteral("Image%1").arg(r.FirstImage + k - r.First));
@@ -132,7 +132,7 @@ void BindSlotPictures() {
     }
 }
 
-void PrepareSlotControls(int k) {
+void PrepareSlotControls(TForm1& f, int k) {
     TSlot& s = Hero.Slot[k];
     TImage* picture = s.Image;
     // A slot whose picture is missing from the form has nothing to carry its overlays: it keeps only
@@ -145,19 +145,19 @@ void PrepareSlotControls(int k) {
     if (!s.CountLabel2) s.CountLabel2 = Make<TText>(picture);
     if (s.CountLabel) {
         SetCountLabel(s.CountLabel, picture, s, true);
-        WireForTaps(s.CountLabel, true);
-        WireForTaps(picture, true);
+        WireForTaps(f, s.CountLabel, true);
+        WireForTaps(f, picture, true);
     }
     if (s.CountLabel2) {
         SetCountLabel(s.CountLabel2, picture, s, false);
-        WireForTaps(s.CountLabel2, true);
+        WireForTaps(f, s.CountLabel2, true);
     }
-    if (!s.CDLayout) WireForTaps(s.CDLayout = Make<TLayout>(picture), false);
+    if (!s.CDLayout) WireForTaps(f, s.CDLayout = Make<TLayout>(picture), false);
     if (s.CDLayout) {
         // The picture before the texts: it lies below them.
-        if (!s.CDEffect) WireForTaps(s.CDEffect = Make<TImage>(s.CDLayout.data()), false);
-        if (!s.CDTime) WireForTaps(s.CDTime = Make<TText>(s.CDLayout.data()), false);
-        if (!s.CDSec) WireForTaps(s.CDSec = Make<TText>(s.CDLayout.data()), false);
+        if (!s.CDEffect) WireForTaps(f, s.CDEffect = Make<TImage>(s.CDLayout.data()), false);
+        if (!s.CDTime) WireForTaps(f, s.CDTime = Make<TText>(s.CDLayout.data()), false);
+        if (!s.CDSec) WireForTaps(f, s.CDSec = Make<TText>(s.CDLayout.data()), false);
         s.CDLayout->SetAlign(TAlignLayout::Client);
         s.CDLayout->SetVisible(false);
         s.CDEffect->SetAlign(TAlignLayout::Client);

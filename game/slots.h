@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
+class TForm1;
 class TImage;
 class TObject;
 
-// Binds every slot's picture and every effect icon's picture and time text.
-void BindSlotPictures();
+// Binds every slot's picture and every effect icon's picture and time text to f's.
+void BindSlotPictures(TForm1& f);
 // Makes the absent controls of slot k, sets their properties and wiring, then refreshes it.
-void PrepareSlotControls(int k);
+void PrepareSlotControls(TForm1& f, int k);
 // Count labels from the slot's values; the picture and the cooldown stay as they are.
 void RefreshSlot(int k);
 // Empties the slot's values (the name stays) and shows the empty picture.

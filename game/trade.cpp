@@ -63,21 +63,21 @@ void FitTradeWindow(TForm1& f) {
     f.Trade->SetHeight(std::min(rows, f.MainLayout->Height()));
 }
 
-void DropTradePick() {
+void DropTradePick(TForm1& f) {
     TradePickSlot = -1;
     // A move aside still running would carry the window off the middle again.
-    if (Form1->FloatAnimation7->Running()) Form1->FloatAnimation7->StopAtCurrent();
-    Form1->Trade->SetAlign(TAlignLayout::Center);
+    if (f.FloatAnimation7->Running()) f.FloatAnimation7->StopAtCurrent();
+    f.Trade->SetAlign(TAlignLayout::Center);
 }
 
-void CloseTradeWindow() {
-    Form1->Trade->SetVisible(false);
-    DropTradePick();
+void CloseTradeWindow(TForm1& f) {
+    f.Trade->SetVisible(false);
+    DropTradePick(f);
 }
 
-void FillPickedTradeCell(int32_t slot) {
+void FillPickedTradeCell(TForm1& f, int32_t slot) {
     const int32_t cell = TradePickSlot;
-    DropTradePick();
+    DropTradePick(f);
     if (Hero.Slot[slot].Count < 2)
         Net::SendCommand(Commands::AddToTrade(slot, cell, 1));
     else

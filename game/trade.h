@@ -32,13 +32,13 @@ bool IsOwnNick(const QString& nick);
 void FitTradeWindow(TForm1& f);
 
 // No own cell waits for an item any more: the window goes back to the middle.
-void DropTradePick();
+void DropTradePick(TForm1& f);
 // The trade window hidden, no own cell waiting.
-void CloseTradeWindow();
+void CloseTradeWindow(TForm1& f);
 
 // The slot tap while an own cell waits (TradePickSlot >= 0): slot's item goes into that cell, a
 // single item (or none) at once, a stack after the quantity prompt. The pick is dropped first.
-void FillPickedTradeCell(int32_t slot);
+void FillPickedTradeCell(TForm1& f, int32_t slot);
 // The quantity prompt for a stack: on OK with a quantity, AddToTrade with that number.
 void ShowTradeSlotDialog(int32_t slotN, int32_t tradeSlot);
 

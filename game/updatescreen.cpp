@@ -19,8 +19,7 @@ namespace {
 bool ContentArrived = false;
 }  // namespace
 
-void StartUpdateCheck() {
-    TForm1& f = *Form1;
+void StartUpdateCheck(TForm1& f) {
     f.Text60->SetText(QStringLiteral("Проверка обновлений..."));
     f.RightMenu->SetEnabled(false);
     f.LeftMenu->SetEnabled(false);
@@ -32,46 +31,53 @@ void StartUpdateCheck() {
     f.AniIndicator1->SetEnabled(true);
     f.Image189->SetVisible(true);
     f.Button128->SetVisible(true);
-    auto* check = new TCheckUpdate({ShowDownloadBar, ShowUpdateProgress, ShowUpdateError, UpdateFinished});
+    auto* check = new TCheckUpdate({
+        [&f] { ShowDownloadBar(f); },
+        [&f](float maxValue, float posValue, const QString& text) {
+            ShowUpdateProgress(f, maxValue, posValue, text);
+        },
+        [&f](const QString& lastError) { ShowUpdateError(f, lastError); },
+        [&f] { UpdateFinished(f); },
+    });
     check->FreeOnTerminate = true;
     check->Start();
 }
 
-void ShowDownloadBar() {
+void ShowDownloadBar(TForm1& f) {
     ContentArrived = true;
-    Form1->ProgressBar2->SetVisible(true);
+    f.ProgressBar2->SetVisible(true);
 }
 
-void ShowUpdateProgress(float maxValue, float posValue, const QString& text) {
-    Form1->ProgressBar2->SetMax(maxValue);
-    Form1->ProgressBar2->SetValue(posValue);
-    Form1->Text60->SetText(text);
+void ShowUpdateProgress(TForm1& f, float maxValue, float posValue, const QString& text) {
+    f.ProgressBar2->SetMax(maxValue);
+    f.ProgressBar2->SetValue(posValue);
+    f.Text60->SetText(text);
 }
 
-void ShowUpdateError(const QString& lastError) {
-    TForm1& f = *Form1;
+void ShowUpdateError(TForm1& f, const QString& lastError) {
     f.MainMenu->SetVisible(false);
     f.LeftMenu->SetEnabled(false);
     f.RightMenu->SetEnabled(false);
     f.Login->SetVisible(false);
     f.RegisterMenu->SetVisible(false);
     f.LoadScreen->SetVisible(true);
-    ShowNotice(QStringLiteral("Не удалось проверить обновления. Ошибки:\r\n") + lastError, StartUpdateCheck,
-               QStringLiteral("Повторить"));
+    ShowNotice(
+        f, QStringLiteral("Не удалось проверить обновления. Ошибки:\r\n") + lastError,
+        [&f] { StartUpdateCheck(f); }, QStringLiteral("Повторить"));
 }
 
-void HideUpdateProgress() {
-    Form1->ProgressBar2->SetVisible(false);
+void HideUpdateProgress(TForm1& f) {
+    f.ProgressBar2->SetVisible(false);
 }
 
-void UpdateFinished() {
+void UpdateFinished(TForm1& f) {
     Net::Pump.ServerKey = -1;
-    HideUpdateProgress();
+    HideUpdateProgress(f);
     // The first start looks as every later one: the login art, the dialogs' backgrounds and the
     // drawer buttons were looked for before the check had fetched them.
     if (ContentArrived) {
         ContentArrived = false;
-        Form1->ReloadDesignPictures();
+        f.ReloadDesignPictures();
     }
-    Form1->EnterToGame();
+    f.EnterToGame();
 }

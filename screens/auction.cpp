@@ -86,8 +86,8 @@ const TAuctionSideParts kSides[] = {
 };
 
 // Until the server's rows come: the texts, pictures and buttons hidden, the rows' entries gone.
-void HideRows(const TAuctionSideParts& s) {
-    ClearAuctionGrid(s.Side);
+void HideRows(TForm1& f, const TAuctionSideParts& s) {
+    ClearAuctionGrid(f, s.Side);
 }
 
 const auto& RowsOf(const TAuctionSideParts& s) {
@@ -114,7 +114,7 @@ QString PageRequest(TForm1& f, const TAuctionSideParts& s) {
 }
 
 void ShowList(TForm1& f, const TAuctionSideParts& s, TAuctionList mode) {
-    HideRows(s);
+    HideRows(f, s);
     const QString caption = QString::fromUtf8(mode == TAuctionList::Own ? s.OwnCaption : s.ActCaption);
     for (const TAuctionRow& r : RowsOf(s)) (f.*r.Action)->SetText(caption);
     f.ShowScreen(f.ActionView, f.Village);
@@ -154,8 +154,8 @@ void RowAction(TForm1& f, const TAuctionSideParts& s, size_t row) {
     if (!entry) return;
     const TAuctionList mode = ModeOf(s);
     const QString refresh = PageRequest(f, s);
-    auto send = [&s, e = *entry, mode, refresh](std::optional<int64_t> n) {
-        HideRows(s);
+    auto send = [&f, &s, e = *entry, mode, refresh](std::optional<int64_t> n) {
+        HideRows(f, s);
         Net::SendCommand(Commands::AuctionRowAction(s.Side, mode, e, n));
         Net::SendCommand(refresh);
     };
@@ -163,7 +163,7 @@ void RowAction(TForm1& f, const TAuctionSideParts& s, size_t row) {
     AskQuantity(
         QStringLiteral("Введите количество предметов:"), [send](int64_t n) { send(n); },
         [&f, &s, refresh] {
-            HideRows(s);
+            HideRows(f, s);
             Net::SendCommand(refresh);
         });
 }
@@ -184,7 +184,7 @@ void BindSide(TForm1& f, const TAuctionSideParts& s) {
         const TAuctionRow& r = RowsOf(s)[i];
         (f.*r.Action)->OnClick = [&f, &s, i](TObject*) { RowAction(f, s, i); };
         // A tap on any cell of a row but its button describes the row's item.
-        const TNotifyEvent describe = [&f, &r](TObject*) { ShowItemDescription((f.*r.Picture)->Hint()); };
+        const TNotifyEvent describe = [&f, &r](TObject*) { ShowItemDescription(f, (f.*r.Picture)->Hint()); };
         (f.*r.Picture)->OnClick = describe;
         for (TText* F::*t : {r.Name, r.Player, r.Count, r.Price}) (f.*t)->OnClick = describe;
     }

@@ -124,7 +124,7 @@ bool OtherPlayer(const QString& nick) {
     return !nick.isEmpty() && nick != Hero.NickName;
 }
 
-// The reply procedures take no arguments: the nick waits in the edits' tag strings.
+// The nick waits in the edits' tag strings.
 void ReplyInChat(TEdit* edit) {
     edit->SetFocus();
     edit->SetText(edit->TagString() + QStringLiteral(", "));
@@ -132,34 +132,24 @@ void ReplyInChat(TEdit* edit) {
     edit->SetFocus();
 }
 
-void ReplyInGlobalChat() {
-    if (Form1) ReplyInChat(Form1->GlobalChatEdit);
-}
-
-void ReplyInTradeChat() {
-    if (Form1) ReplyInChat(Form1->TradeChatEdit);
-}
-
-void ReplyPrivately() {
-    if (Form1) OpenPersonalChat(*Form1, Form1->PersonalChatEdit->TagString());
-}
-
 // A line from another player: in this channel or privately.
-void AskReply(TForm1& f, TMemo* memo, TEdit* edit, TProc replyInChat) {
+void AskReply(TForm1& f, TMemo* memo, TEdit* edit) {
     const QString nick = ReplyNick(*memo);
     edit->SetTagString(nick);
     f.PersonalChatEdit->SetTagString(nick);
     if (!OtherPlayer(nick)) return;
-    ShowConfirm(QStringLiteral("Ответить ") + nick + u':', std::move(replyInChat), ReplyPrivately,
-                QStringLiteral("В чате"), QStringLiteral("В ЛС"));
+    ShowConfirm(
+        f, QStringLiteral("Ответить ") + nick + u':', [edit] { ReplyInChat(edit); },
+        [&f] { OpenPersonalChat(f, f.PersonalChatEdit->TagString()); }, QStringLiteral("В чате"),
+        QStringLiteral("В ЛС"));
 }
 
 void OfferReplyFromGlobalChat(TForm1& f) {
-    AskReply(f, f.GlobalChatMemo, f.GlobalChatEdit, ReplyInGlobalChat);
+    AskReply(f, f.GlobalChatMemo, f.GlobalChatEdit);
 }
 
 void OfferReplyFromTradeChat(TForm1& f) {
-    AskReply(f, f.TradeChatMemo, f.TradeChatEdit, ReplyInTradeChat);
+    AskReply(f, f.TradeChatMemo, f.TradeChatEdit);
 }
 
 // A personal line names the other player after its direction mark: the reply goes to them, on

@@ -83,13 +83,13 @@ void LogoutConfirmed(TForm1& f) {
     // The login name stays in Settings.ini: the next start fills it in and asks for the password.
     DeleteSavedPassword();
     f.Edit2->SetText(QString());
-    BackToLogin();
+    BackToLogin(f);
 }
 
 void Button125Click(TForm1& f) {
     ShowConfirm(
-        QStringLiteral("Вы уверены, что хотите выйти?"), [&f] { LogoutConfirmed(f); }, HideBackground,
-        QStringLiteral("Да"), QStringLiteral("Нет"));
+        f, QStringLiteral("Вы уверены, что хотите выйти?"), [&f] { LogoutConfirmed(f); },
+        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void GoToLoginExecute(TForm1& f) {

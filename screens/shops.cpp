@@ -184,8 +184,8 @@ void ConfirmShopBuy(TForm1& f, int32_t offer) {
 // go unanswered (Back, or a server's question in its place), and offer ids are slot numbers too.
 void AskBuyShopItem(TForm1& f, int32_t offer) {
     ShowConfirm(
-        QStringLiteral("Вы уверены, что хотите купить?"), [&f, offer] { ConfirmShopBuy(f, offer); },
-        HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
+        f, QStringLiteral("Вы уверены, что хотите купить?"), [&f, offer] { ConfirmShopBuy(f, offer); },
+        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 }  // namespace

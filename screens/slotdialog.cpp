@@ -32,8 +32,8 @@ bool SelectionHoldsItem() {
 }
 
 // After a command of the dialog: closed, nothing selected.
-void CloseDialog() {
-    Form1->SlotDialog->Hide();
+void CloseDialog(TForm1& f) {
+    f.SlotDialog->Hide();
     ClearSelection();
 }
 
@@ -41,49 +41,50 @@ using TCountCommand = QString (*)(int slot, std::optional<int64_t> count);
 
 // A single item goes at once; a stack asks for its count. Yes acts on the selection as it stands;
 // it is checked again, since the question does not hold it.
-void SendWithCount(TCountCommand command) {
+void SendWithCount(TForm1& f, TCountCommand command) {
     if (!SelectionHoldsItem()) return;
     const int slot = SelectedId;
     if (Hero.Slot[slot].Count < 2) {
         Net::SendCommand(command(slot, std::nullopt));
-        return CloseDialog();
+        return CloseDialog(f);
     }
-    AskQuantity(kCountCaption, [slot, command](int64_t count) {
+    AskQuantity(kCountCaption, [&f, slot, command](int64_t count) {
         Net::SendCommand(command(slot, count));
-        CloseDialog();
+        CloseDialog(f);
     });
 }
 
-void SellItem() {
-    SendWithCount(Commands::SellNpc);
+void SellItem(TForm1& f) {
+    SendWithCount(f, Commands::SellNpc);
 }
 
-void DeleteItem() {
-    SendWithCount(Commands::DeleteItem);
+void DeleteItem(TForm1& f) {
+    SendWithCount(f, Commands::DeleteItem);
 }
 
-void AskPrice(int slot, int64_t count) {
-    AskQuantity(QStringLiteral("Введите сумму продажи предмета"), [slot, count](int64_t price) {
+void AskPrice(TForm1& f, int slot, int64_t count) {
+    AskQuantity(QStringLiteral("Введите сумму продажи предмета"), [&f, slot, count](int64_t price) {
         Net::SendCommand(Commands::AddToAuction(slot, price, count));
-        CloseDialog();
+        CloseDialog(f);
     });
 }
 
-void SendtoAuc() {
+void SendtoAuc(TForm1& f) {
     if (!SelectionHoldsItem()) return;
     const int slot = SelectedId;
-    if (Hero.Slot[slot].Count < 2) return AskPrice(slot, 1);
+    if (Hero.Slot[slot].Count < 2) return AskPrice(f, slot, 1);
     AskQuantity(
-        kCountCaption, [slot](int64_t count) { AskPrice(slot, count); }, nullptr, ReadCountOrOne);
+        kCountCaption, [&f, slot](int64_t count) { AskPrice(f, slot, count); }, nullptr, ReadCountOrOne);
 }
 
 // "Вы уверены, что хотите продать +3 Меч?"; without an enchant no "+" and no level.
-void AskSure(const QString& action, TProc yes) {
+void AskSure(TForm1& f, const QString& action, void (*yes)(TForm1&)) {
     if (!SelectionHoldsItem()) return;
     const TSlot& s = Hero.Slot[SelectedId];
     const QString item = s.Enchant >= 1 ? QStringLiteral("+%1 %2").arg(s.Enchant).arg(s.Name) : s.Name;
-    ShowConfirm(QStringLiteral("Вы уверены, что хотите %1 %2?").arg(action, item), std::move(yes),
-                HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(
+        f, QStringLiteral("Вы уверены, что хотите %1 %2?").arg(action, item), [&f, yes] { yes(f); },
+        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 // The description in the dialog, measured at the width the dialog has when centred: its height with
@@ -108,13 +109,12 @@ void PlaceAndShow(TForm1& f, float height) {
 
 }  // namespace
 
-void ShowSlotDialog(TObject* sender) {
+void ShowSlotDialog(TForm1& f, TObject* sender) {
     const int slot = SlotOfControl(sender);
     if (slot == 0) return;
     const TSlot& s = Hero.Slot[slot];
     if (s.Item <= 0 || SlotKinds::IsEquipment(slot)) return;
     SelectedId = slot;
-    TForm1& f = *Form1;
     f.Memo1->SetText(s.Hint);
     float height = DescriptionHeight(f);
     // Bottom-aligned buttons stack by position: shown one by one from the bottom, each above the
@@ -130,8 +130,7 @@ void ShowSlotDialog(TObject* sender) {
     PlaceAndShow(f, height);
 }
 
-void ShowItemDescription(const QString& description) {
-    TForm1& f = *Form1;
+void ShowItemDescription(TForm1& f, const QString& description) {
     f.Memo1->SetText(description);
     if (f.Memo1->Text().isEmpty()) return;
     SelectedId = 0;
@@ -147,16 +146,16 @@ void Button3Click(TForm1& f) {
     f.SlotDialog->Hide();
 }
 
-void Button4Click(TForm1&) {
-    AskSure(QStringLiteral("продать"), SellItem);
+void Button4Click(TForm1& f) {
+    AskSure(f, QStringLiteral("продать"), SellItem);
 }
 
-void Button7Click(TForm1&) {
-    AskSure(QStringLiteral("удалить"), DeleteItem);
+void Button7Click(TForm1& f) {
+    AskSure(f, QStringLiteral("удалить"), DeleteItem);
 }
 
-void Button105Click(TForm1&) {
-    AskSure(QStringLiteral("выставить на аукцион"), SendtoAuc);
+void Button105Click(TForm1& f) {
+    AskSure(f, QStringLiteral("выставить на аукцион"), SendtoAuc);
 }
 
 }  // namespace

@@ -35,24 +35,24 @@ bool IsEnchantMaterial(int32_t item) {
            std::end(kEnchantMaterials);
 }
 
-bool StorageOpen() {
-    return Form1->Village->Visible() && Form1->Hran->Visible();
+bool StorageOpen(const TForm1& f) {
+    return f.Village->Visible() && f.Hran->Visible();
 }
 
-void Wiggle(int slot) {
-    if (Form1->Switch4->IsChecked()) return;
+void Wiggle(TForm1& f, int slot) {
+    if (f.Switch4->IsChecked()) return;
     TImage* picture = Hero.Slot[slot].Image;
     if (!picture) return;
-    TFloatAnimation* wiggle = Form1->FloatAnimation3;
+    TFloatAnimation* wiggle = f.FloatAnimation3;
     // Ended first, so that its finish puts the slot it leaves upright.
     wiggle->StopAtCurrent();
     wiggle->SetParent(picture);
     wiggle->Start();
 }
 
-void SlotTapped(TObject* sender) {
-    if (Form1->SlotDialog->Visible()) {
-        Form1->SlotDialog->Hide();
+void SlotTapped(TForm1& f, TObject* sender) {
+    if (f.SlotDialog->Visible()) {
+        f.SlotDialog->Hide();
         SelectedId = 0;
         EnchantSource = -1;
         MoveMode = false;
@@ -61,10 +61,10 @@ void SlotTapped(TObject* sender) {
     const int slot = SlotOfControl(sender);
     if (slot == 0 || InGlidingList(Hero.Slot[slot].Image)) return;
     if (TradePickSlot > 0 || EnchantSource > 0 || MoveMode || SelectedId == slot || SlotKinds::IsQuick(slot))
-        return SlotAction(slot);
+        return SlotAction(f, slot);
     // Select: an empty slot is not selected.
     if (Hero.Slot[slot].Item <= 0) return;
-    Wiggle(slot);
+    Wiggle(f, slot);
     SelectedId = slot;
     EnchantSource = -1;
     MoveMode = true;
@@ -92,14 +92,14 @@ bool InGlidingList(TFmxObject* control) {
 }
 
 void BindSlotInput(TForm1& f) {
-    SetSlotTapHandlers({SlotTapped, ShowSlotDialog});
+    SetSlotTapHandlers({[&f](TObject* s) { SlotTapped(f, s); }, [&f](TObject* s) { ShowSlotDialog(f, s); }});
     f.FloatAnimation3->OnFinish = [&f](TObject*) { FloatAnimation3Finish(f); };
     f.Switch1->OnSwitch = [&f](TObject*) { Switch1Switch(f); };
 }
 
 // The rules test the state before the tap; the first that applies ends the action.
-void SlotAction(int slot) {
-    Wiggle(slot);
+void SlotAction(TForm1& f, int slot) {
+    Wiggle(f, slot);
     const TSlot& s = Hero.Slot[slot];
     if (SlotKinds::IsEquipment(slot) && s.Item > 0) {
         Net::SendCommand(Commands::UnDres(slot));
@@ -108,7 +108,7 @@ void SlotAction(int slot) {
         return;
     }
     if (TradePickSlot >= 0) {
-        FillPickedTradeCell(slot);
+        FillPickedTradeCell(f, slot);
         return;
     }
     if (EnchantSource > 0) {
@@ -126,7 +126,7 @@ void SlotAction(int slot) {
         ClearSelection();
         return;
     }
-    if (StorageOpen() && (SlotKinds::IsStorage(slot) || SlotKinds::IsBag(slot))) {
+    if (StorageOpen(f) && (SlotKinds::IsStorage(slot) || SlotKinds::IsBag(slot))) {
         Net::SendCommand(SlotKinds::IsStorage(slot) ? Commands::UnHran(slot) : Commands::InHran(slot));
         ClearSelection();
         return;

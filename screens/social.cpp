@@ -43,8 +43,6 @@ constexpr TDungeonEntrance kDungeonEntrances[] = {
 };
 static_assert(std::size(kDungeonEntrances) == 7);
 
-const QString kUnderstood = QStringLiteral("Я понял");
-
 // The quest picked in the list; none when nothing is selected.
 const TListBoxItem* PickedQuest(TForm1& f) {
     return f.ListBox1->Selected();
@@ -76,8 +74,8 @@ void Button95Click(TForm1& f) {
 
 void Button96Click(TForm1& f) {
     ShowConfirm(
-        QStringLiteral("Вы уверены, что хотите отказаться от квеста?"), [&f] { QuestDeclined(f); },
-        HideBackground, QStringLiteral("Да"), QStringLiteral("Нет"));
+        f, QStringLiteral("Вы уверены, что хотите отказаться от квеста?"), [&f] { QuestDeclined(f); },
+        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void CloseRightMenu(TForm1& f) {
@@ -169,21 +167,36 @@ void Button127Click(TForm1& f) {
     if (Hero.GroupLeader == Hero.NickName)
         Net::SendCommand(Commands::DismissFromGroup(PickedNick));
     else
-        ShowNotice(QStringLiteral("Только лидер группы может исключать!"), HideBackground, kUnderstood);
+        ShowNotice(
+            f, QStringLiteral("Только лидер группы может исключать!"), [&f] { HideBackground(f); },
+            kUnderstood);
 }
 
 // The leader's nick names the group; the drawer and the panels stay as they are.
-void Button129Click() {
+void Button129Click(TForm1& f) {
     if (!Hero.GroupLeader.isEmpty())
         Net::SendCommand(Commands::LeaveFromGroup(Hero.GroupLeader));
     else
-        ShowNotice(QStringLiteral("Вы не состоите в группе!"), HideBackground, kUnderstood);
+        ShowNotice(
+            f, QStringLiteral("Вы не состоите в группе!"), [&f] { HideBackground(f); }, kUnderstood);
+}
+
+// The page follows the current quest; the lists show what the server sent last. The bag and the
+// settings screen lie above the quests, so both close.
+void GoToQuestsExecute(TForm1& f) {
+    f.CurrentQuest->SetVisible(HasCurrentQuest());
+    f.AvailableQuests->SetVisible(!HasCurrentQuest());
+    ClearSelection();
+    f.SlotDialog->Hide();
+    f.Inventory->Hide();
+    f.Settings->Hide();
+    f.Quests->Show();
 }
 
 }  // namespace
 
 void BindSocialScreens(TForm1& f) {
-    f.GoToQuests->OnExecute = [&f](TObject* s) { f.GoToQuestsExecute(s); };
+    f.GoToQuests->OnExecute = [&f](TObject*) { GoToQuestsExecute(f); };
     // Every press on the list clicks it, on an item or below them; a press below the items also
     // taps it, which must not ask a second time.
     f.ListBox1->OnClick = [&f](TObject*) { AfterInputEvent(f); };
@@ -215,17 +228,5 @@ void BindSocialScreens(TForm1& f) {
     f.Button130->OnClick = [&f](TObject*) { SendForPicked(f, Commands::InviteToGroup); };
     f.Button126->OnClick = [&f](TObject*) { Button126Click(f); };
     f.Button127->OnClick = [&f](TObject*) { Button127Click(f); };
-    f.Button129->OnClick = [](TObject*) { Button129Click(); };
-}
-
-// The page follows the current quest; the lists show what the server sent last. The bag and the
-// settings screen lie above the quests, so both close.
-void TForm1::GoToQuestsExecute(TObject*) {
-    CurrentQuest->SetVisible(HasCurrentQuest());
-    AvailableQuests->SetVisible(!HasCurrentQuest());
-    ClearSelection();
-    SlotDialog->Hide();
-    Inventory->Hide();
-    Settings->Hide();
-    Quests->Show();
+    f.Button129->OnClick = [&f](TObject*) { Button129Click(f); };
 }

@@ -39,7 +39,7 @@ void Edit4Typing(TForm1& f) {
 void OwnTradeCellClick(TForm1& f, int cell) {
     if (TradePickSlot != -1) {
         Net::SendCommand(Commands::RemoveFromTrade(cell));
-        DropTradePick();
+        DropTradePick(f);
         return;
     }
     f.Trade->SetAlign(TAlignLayout::None);

@@ -181,7 +181,7 @@ protected:
     }
     // The form's own check, waited for until play starts or the error notice shows.
     static bool RunFormCheck() {
-        StartUpdateCheck();
+        StartUpdateCheck(*form);
         return WaitFor([] { return form->Login->Visible() || form->Areyousure->Visible(); }, 60000);
     }
     static bool PlayStarted() {
@@ -463,7 +463,7 @@ TEST_F(UpdateCheck, ProgressTextShowsWholeAtTheNarrowestWindow) {
     const struct { double Done, Total; } cases[] = {{3.6, 6.2}, {0, 485.3}, {4321.9, 4321.9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Total);
-        ShowUpdateProgress(float(c.Total), float(c.Done), ProgressText(c.Done, c.Total));
+        ShowUpdateProgress(*form, float(c.Total), float(c.Done), ProgressText(c.Done, c.Total));
         const TText& t = *form->Text60;
         EXPECT_EQ(TextLayout::Lines(t.Text(), t.TextSettings(), t.Width()).size(), 2)
             << t.Text().toStdString();
@@ -687,7 +687,7 @@ TEST_F(UpdateCheck, ShutDownDoesNotWaitForARunningCheck) {
         const QString stalled = QStringLiteral("GET /Android/Update/%1 -> 200").arg(QLatin1String(hanging));
         const qsizetype before = FServer.Requests().size();
         form->Areyousure->SetVisible(false);
-        StartUpdateCheck();
+        StartUpdateCheck(*form);
         ASSERT_TRUE(WaitFor(
             [&] {
                 const QStringList r = FServer.Requests().mid(before);

@@ -188,7 +188,7 @@ protected:
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
         bad.write("no picture");
         bad.close();
-        for (TAuctionSide side : {TAuctionSide::Offers, TAuctionSide::Orders}) ClearAuctionGrid(side);
+        for (TAuctionSide side : {TAuctionSide::Offers, TAuctionSide::Orders}) ClearAuctionGrid(*form, side);
     }
     void TearDown() override {
         QLocale::setDefault(Saved);

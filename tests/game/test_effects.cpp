@@ -60,7 +60,7 @@ protected:
     }
     void SetUp() override {
         GameTest::SetUp();
-        BindSlotPictures();
+        BindSlotPictures(*form);
         ClearEffects();
         SoundPlayer = std::make_unique<TAudioManager>();
         for (const TEffectRow& row : kEffectTable)
@@ -71,7 +71,7 @@ protected:
     // The slots' controls of a game start; those of the suite's first are reused.
     static void PrepareSlots() {
         Kept.HandBack();
-        for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(k);
+        for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(*form, k);
         Kept.KeepFirst();
     }
     static void Ticks(int n) {

@@ -52,11 +52,12 @@ protected:
 // --- the panel -------------------------------------------------------------------------------
 
 TEST_F(Notice, NoticeShowsOneFullWidthButtonAfterAQuestion) {
-    ShowConfirm(QStringLiteral("Вопрос?"), nullptr, nullptr, QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(*form, QStringLiteral("Вопрос?"), nullptr, nullptr, QStringLiteral("Да"),
+                QStringLiteral("Нет"));
     ASSERT_EQ(LeftColumn(), 50);
     form->Panel21->BringToFront();
 
-    ShowNotice(QStringLiteral("Предмет продан."), nullptr, QStringLiteral("ОК"));
+    ShowNotice(*form, QStringLiteral("Предмет продан."), nullptr, QStringLiteral("ОК"));
 
     EXPECT_EQ(form->Text55->Text(), u"Предмет продан.");
     EXPECT_TRUE(form->Button102->Visible());
@@ -72,11 +73,11 @@ TEST_F(Notice, NoticeShowsOneFullWidthButtonAfterAQuestion) {
 }
 
 TEST_F(Notice, QuestionAfterANoticeGetsTwoEqualColumnsAndBothCaptions) {
-    ShowNotice(QStringLiteral("Готово."), nullptr, QStringLiteral("ОК"));
+    ShowNotice(*form, QStringLiteral("Готово."), nullptr, QStringLiteral("ОК"));
     ASSERT_EQ(LeftColumn(), 100);
     form->Panel21->BringToFront();
 
-    ShowConfirm(QStringLiteral("Удалить предмет?"), nullptr, nullptr, QStringLiteral("Удалить"),
+    ShowConfirm(*form, QStringLiteral("Удалить предмет?"), nullptr, nullptr, QStringLiteral("Удалить"),
                 QStringLiteral("Оставить"));
 
     EXPECT_EQ(form->Text55->Text(), u"Удалить предмет?");
@@ -97,8 +98,8 @@ TEST_F(Notice, PanelHeightFollowsTheTextEachTimeItIsShown) {
         const char* name;
         std::function<void(const QString&)> show;
     } cases[] = {
-        {"notice", [](const QString& t) { ShowNotice(t, nullptr, QStringLiteral("ОК")); }},
-        {"question", [](const QString& t) { ShowConfirm(t, nullptr, nullptr, "Да", "Нет"); }},
+        {"notice", [](const QString& t) { ShowNotice(*form, t, nullptr, QStringLiteral("ОК")); }},
+        {"question", [](const QString& t) { ShowConfirm(*form, t, nullptr, nullptr, "Да", "Нет"); }},
     };
     for (const Case& c : cases) {
         c.show(longText);
@@ -114,11 +115,12 @@ TEST_F(Notice, PanelHeightFollowsTheTextEachTimeItIsShown) {
 TEST_F(Notice, QuestionClosesOpenSideMenusNoticeLeavesThem) {
     form->LeftMenu->ShowMaster();
     form->RightMenu->ShowMaster();
-    ShowNotice(QStringLiteral("Сообщение"), nullptr, QStringLiteral("ОК"));
+    ShowNotice(*form, QStringLiteral("Сообщение"), nullptr, QStringLiteral("ОК"));
     EXPECT_TRUE(form->LeftMenu->IsShowed());
     EXPECT_TRUE(form->RightMenu->IsShowed());
 
-    ShowConfirm(QStringLiteral("Вопрос?"), nullptr, nullptr, QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(*form, QStringLiteral("Вопрос?"), nullptr, nullptr, QStringLiteral("Да"),
+                QStringLiteral("Нет"));
     EXPECT_FALSE(form->LeftMenu->IsShowed());
     EXPECT_FALSE(form->RightMenu->IsShowed());
 }
@@ -132,7 +134,7 @@ TEST_F(Notice, ButtonsHideThePanelBeforeRunningTheirProcedure) {
     for (const Case& c : cases) {
         std::optional<bool> visibleInYes, visibleInNo;
         ShowConfirm(
-            QStringLiteral("Вопрос?"), [&] { visibleInYes = form->Areyousure->Visible(); },
+            *form, QStringLiteral("Вопрос?"), [&] { visibleInYes = form->Areyousure->Visible(); },
             [&] { visibleInNo = form->Areyousure->Visible(); }, QStringLiteral("Да"), QStringLiteral("Нет"));
         c.button->Click();
         EXPECT_FALSE(form->Areyousure->Visible()) << c.name;
@@ -145,10 +147,11 @@ TEST_F(Notice, ButtonsHideThePanelBeforeRunningTheirProcedure) {
 }
 
 TEST_F(Notice, ButtonsWithoutProcedureOnlyHideThePanel) {
-    ShowConfirm(QStringLiteral("Вопрос?"), nullptr, nullptr, QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(*form, QStringLiteral("Вопрос?"), nullptr, nullptr, QStringLiteral("Да"),
+                QStringLiteral("Нет"));
     form->Button104->Click();
     EXPECT_FALSE(form->Areyousure->Visible());
-    ShowNotice(QStringLiteral("Сообщение"), nullptr, QStringLiteral("ОК"));
+    ShowNotice(*form, QStringLiteral("Сообщение"), nullptr, QStringLiteral("ОК"));
     form->Button102->Click();
     EXPECT_FALSE(form->Areyousure->Visible());
     EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();
@@ -164,10 +167,11 @@ TEST_F(Notice, ProcedureThatShowsTheNextNoticeReplacesItselfSafely) {
     gFirstProcCapture = capture;
     gFirstProcAliveAfterReplace.reset();
     ShowNotice(
-        QStringLiteral("Первое"),
+        *form, QStringLiteral("Первое"),
         [capture = std::move(capture), &secondRan] {
             ShowNotice(
-                QStringLiteral("Второе"), [&secondRan] { secondRan = true; }, QStringLiteral("Дальше"));
+                *form, QStringLiteral("Второе"), [&secondRan] { secondRan = true; },
+                QStringLiteral("Дальше"));
             gFirstProcAliveAfterReplace = !gFirstProcCapture.expired();
         },
         QStringLiteral("ОК"));
@@ -190,16 +194,16 @@ TEST_F(Notice, ProcedureThatShowsTheNextNoticeReplacesItselfSafely) {
 
 TEST_F(Notice, BackgroundProceduresHideTheDimmerAndOpenTheirScreen) {
     form->BackGround->SetVisible(true);
-    HideBackground();
+    HideBackground(*form);
     EXPECT_FALSE(form->BackGround->Visible());
 
     form->BackGround->SetVisible(true);
-    BackToLogin();
+    BackToLogin(*form);
     EXPECT_FALSE(form->BackGround->Visible());
     EXPECT_EQ(ActionsRun, QStringList{QStringLiteral("GoToLogin")});
 
     form->BackGround->SetVisible(true);
-    BackToRegister();
+    BackToRegister(*form);
     EXPECT_FALSE(form->BackGround->Visible());
     EXPECT_EQ(ActionsRun, QStringList({QStringLiteral("GoToLogin"), QStringLiteral("GoToRegister")}));
 }
@@ -229,7 +233,7 @@ TEST_F(Notice, DownloadPageIsTheWebSiteFollowedByDownload) {
 TEST_F(Notice, TradeOfferYesStartsTheTrade) {
     CommandSink sent;
     form->LeftMenu->ShowMaster();
-    AskTradeOffer(QStringLiteral("Воин"));
+    AskTradeOffer(*form, QStringLiteral("Воин"));
     EXPECT_EQ(TradePartnerNick, u"Воин");
     EXPECT_EQ(form->Text55->Text(), u"Воин предлагает вам обмен, вы согласны?");
     EXPECT_EQ(form->Button102->Text(), u"Да");
@@ -244,7 +248,7 @@ TEST_F(Notice, TradeOfferYesStartsTheTrade) {
 
 TEST_F(Notice, TradeOfferNoOnlyHidesTheDimmer) {
     CommandSink sent;
-    AskTradeOffer(QStringLiteral("Воин"));
+    AskTradeOffer(*form, QStringLiteral("Воин"));
     form->BackGround->SetVisible(true);
     form->Button104->Click();
     EXPECT_FALSE(form->BackGround->Visible());
@@ -318,7 +322,7 @@ TEST_F(Notice, CountPromptSendsTheCommandOncePerUnitWithinTheBounds) {
         q.text = c.entered;
         q.ok = c.ok;
         q.Install();
-        ShowEnterCountDialog(1, 5, QStringLiteral("Количество"), QStringLiteral("Сколько?"),
+        ShowEnterCountDialog(*form, 1, 5, QStringLiteral("Количество"), QStringLiteral("Сколько?"),
                              QStringLiteral("1"), QStringLiteral("UseItem|12|"));
         const QString name = QStringLiteral("'%1' %2").arg(c.entered, c.ok ? u"OK" : u"Cancel");
         EXPECT_TRUE(q.opened) << name.toStdString();
@@ -369,7 +373,7 @@ TEST_F(Notice, CountPromptRefusesCountsAboveTheLimit) {
         Query q;
         q.text = QString::fromLatin1(c.entered);
         q.Install();
-        ShowEnterCountDialog(1, 9223372036854775807LL, QStringLiteral("Количество"),
+        ShowEnterCountDialog(*form, 1, 9223372036854775807LL, QStringLiteral("Количество"),
                              QStringLiteral("Сколько?"), QStringLiteral("100000000"),
                              QStringLiteral("Buy|1|"));
         EXPECT_EQ(sent.Take().size(), c.times) << c.entered;
@@ -383,8 +387,9 @@ TEST_F(Notice, CountPromptShowsTheServersCaptionPromptAndDefault) {
     CommandSink sent;
     Query q;
     q.Install();
-    ShowEnterCountDialog(1, 5, QStringLiteral("Использовать"), QStringLiteral("Сколько штук использовать?"),
-                         QStringLiteral("2"), QStringLiteral("UseItem|12|"));
+    ShowEnterCountDialog(*form, 1, 5, QStringLiteral("Использовать"),
+                         QStringLiteral("Сколько штук использовать?"), QStringLiteral("2"),
+                         QStringLiteral("UseItem|12|"));
     ASSERT_TRUE(q.opened);
     EXPECT_EQ(q.caption, u"Использовать");
     EXPECT_TRUE(q.labels.contains(QStringLiteral("Сколько штук использовать?")))
@@ -398,7 +403,7 @@ TEST_F(Notice, PromptFieldsNeverTakeABar) {
     {
         Query q;
         q.Install();
-        ShowEnterCountDialog(1, 5, QStringLiteral("Количество"), QStringLiteral("Сколько?"),
+        ShowEnterCountDialog(*form, 1, 5, QStringLiteral("Количество"), QStringLiteral("Сколько?"),
                              QStringLiteral("2|"), QStringLiteral("UseItem|12|"));
         EXPECT_EQ(q.defaultValue, u"2") << "a default loses its bar";
         EXPECT_EQ(sent.Take(), Times(2, QStringLiteral("UseItem|12|ENTERCOUNT|")));
@@ -408,7 +413,7 @@ TEST_F(Notice, PromptFieldsNeverTakeABar) {
         q.text = QString();
         q.typed = QStringLiteral("|3|");
         q.Install();
-        ShowEnterCountDialog(1, 5, QStringLiteral("Количество"), QStringLiteral("Сколько?"), QString(),
+        ShowEnterCountDialog(*form, 1, 5, QStringLiteral("Количество"), QStringLiteral("Сколько?"), QString(),
                              QStringLiteral("UseItem|12|"));
         EXPECT_EQ(sent.Take(), Times(3, QStringLiteral("UseItem|12|ENTERCOUNT|")))
             << "typed bars are dropped";

@@ -58,9 +58,9 @@ protected:
     // A game start's slot steps. The controls made by the suite's first one are handed back to the
     // state that the fixture resets, as they stay with the form across game starts.
     void StartSlots() {
-        BindSlotPictures();
+        BindSlotPictures(*form);
         Kept.HandBack();
-        for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(k);
+        for (int k = 1; k <= kSlotCount; ++k) PrepareSlotControls(*form, k);
         Kept.KeepFirst();
     }
 
@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(SlotDisplay, SlotsAndEffectIconsAreBoundToTheirPictures) {
-    BindSlotPictures();
+    BindSlotPictures(*form);
     const struct {
         int Slot;
         const char* Picture;
@@ -128,7 +128,7 @@ TEST_F(SlotDisplay, TheSixControlsOfASlotCarryTheirProperties) {
     s.Item = 5;
     s.Count = 3;
     s.Image->SetHint(QStringLiteral("Меч"));
-    PrepareSlotControls(17);
+    PrepareSlotControls(*form, 17);
     TImage* picture = s.Image;
 
     const struct {
@@ -223,7 +223,7 @@ TEST_F(SlotDisplay, CountLabelsFollowTheSlotsValues) {
         s.Enchant = c.Enchant;
         // Once by itself and once as part of a game start's preparation.
         for (const auto& apply : {std::function<void()>([] { RefreshSlot(17); }),
-                                  std::function<void()>([] { PrepareSlotControls(17); })}) {
+                                  std::function<void()>([] { PrepareSlotControls(*form, 17); })}) {
             s.CountLabel->SetText(QStringLiteral("old"));
             s.CountLabel2->SetText(QStringLiteral("old"));
             apply();
@@ -275,7 +275,7 @@ TEST_F(SlotDisplay, SlotsWithoutPicturesKeepOnlyTheirValues) {
     s.Item = 5;
     s.Count = 3;
     s.Name = QStringLiteral("Щит");
-    EXPECT_NO_THROW(PrepareSlotControls(110));
+    EXPECT_NO_THROW(PrepareSlotControls(*form, 110));
     EXPECT_NO_THROW(RefreshSlot(110));
     EXPECT_EQ(s.Item, 5);
     EXPECT_NO_THROW(ClearSlot(110));
@@ -392,9 +392,9 @@ TEST_F(SlotDisplay, AContentPictureThatCannotBeLoadedIsReportedAndShowsNone) {
         TImage* (*Shown)();
         const char* Error;
     } cases[] = {
-        {"CDEffect.jpg", nullptr, kCooldownPicture, [] { PrepareSlotControls(17); },
+        {"CDEffect.jpg", nullptr, kCooldownPicture, [] { PrepareSlotControls(*form, 17); },
          [] { return Hero.Slot[17].CDEffect.data(); }, "EFileNotFoundException"},
-        {"CDEffect.jpg", "not a picture", kCooldownPicture, [] { PrepareSlotControls(17); },
+        {"CDEffect.jpg", "not a picture", kCooldownPicture, [] { PrepareSlotControls(*form, 17); },
          [] { return Hero.Slot[17].CDEffect.data(); }, "EInvalidGraphic"},
         {"0.jpg", nullptr, kEmptyPicture, [] { ClearSlot(17); }, [] { return Hero.Slot[17].Image.data(); },
          "EFileNotFoundException"},

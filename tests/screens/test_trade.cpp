@@ -345,7 +345,7 @@ TEST_F(TradeWindow, APickedCellMovesTheWindowAsideUntilTheSlotTapFillsIt) {
     ASSERT_TRUE(WaitFor([] { return !form->FloatAnimation7->Running(); }));
     EXPECT_EQ(form->Trade->Position().y(), aside);
 
-    FillPickedTradeCell(kSingleSlot);
+    FillPickedTradeCell(*form, kSingleSlot);
     EXPECT_EQ(Sent->Take(), QStringList{"AddToTrade|10|3|1|"});
     EXPECT_EQ(TradePickSlot, -1);
     EXPECT_EQ(form->Trade->Align(), TAlignLayout::Center);
@@ -353,7 +353,7 @@ TEST_F(TradeWindow, APickedCellMovesTheWindowAsideUntilTheSlotTapFillsIt) {
 
     // Neither the slot nor its item is tested: an empty slot goes with count 1 too.
     TapOn(form->Text46);
-    FillPickedTradeCell(kEmptySlot);
+    FillPickedTradeCell(*form, kEmptySlot);
     EXPECT_EQ(Sent->Take(), QStringList{"AddToTrade|11|12|1|"});
 }
 
@@ -402,11 +402,11 @@ TEST_F(TradeWindow, EveryOwnCellTakesATapThePartnersSideNone) {
              {static_cast<TControl*>(Picture(cell)), static_cast<TControl*>(Label(cell))}) {
             control->Click();
             EXPECT_EQ(TradePickSlot, c) << control->Name().toStdString();
-            DropTradePick();
+            DropTradePick(*form);
         }
         TapOn(Picture(cell));
         EXPECT_EQ(TradePickSlot, c) << "tap on cell " << c;
-        DropTradePick();
+        DropTradePick(*form);
     }
     for (const TTradeCell& cell : PartnerTradeCells) TapOn(Picture(cell));
     TapOn(form->Edit3);
@@ -466,7 +466,7 @@ TEST_F(TradeWindow, TheQuantityOfAStackIsTheNumberTyped) {
         answer.WhileOpen = [&] { pickWhileOpen = TradePickSlot; };
         form->Image207->Click();
         ASSERT_EQ(TradePickSlot, 4);
-        FillPickedTradeCell(kStackSlot);
+        FillPickedTradeCell(*form, kStackSlot);
         EXPECT_EQ(answer.Opened, 1);
         EXPECT_EQ(answer.Caption, u"Введите количество предметов:");
         EXPECT_TRUE(answer.Labels.contains(QStringLiteral("Кол-во:")));
@@ -537,11 +537,11 @@ TEST_F(TradeOnline, EveryTradeCommandLeavesByteForByte) {
     form->Text41->Click();
     form->Image208->Click();
     form->Image205->Click();
-    FillPickedTradeCell(kSingleSlot);
+    FillPickedTradeCell(*form, kSingleSlot);
     {
         InputQueryAnswer answer(QStringLiteral("20"), true);
         form->Text38->Click();
-        FillPickedTradeCell(kStackSlot);
+        FillPickedTradeCell(*form, kStackSlot);
     }
     form->Button98->Click();
 

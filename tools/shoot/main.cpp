@@ -426,17 +426,18 @@ bool FinishDownload(const std::function<bool()>& arrive, const QString& dataFold
     if (!arrive()) return false;
     const double total = FolderMegabytes(dataFolder);
     Guarded([total] {
-        ShowDownloadBar();
-        ShowUpdateProgress(float(total), float(total), ProgressText(total, total));
-        UpdateFinished();
+        ShowDownloadBar(*Form1);
+        ShowUpdateProgress(*Form1, float(total), float(total), ProgressText(total, total));
+        UpdateFinished(*Form1);
     });
     return true;
 }
 
 void ShowProgress(const QString& done, const QString& total) {
     Guarded([&] {
-        ShowDownloadBar();
-        ShowUpdateProgress(total.toFloat(), done.toFloat(), ProgressText(done.toDouble(), total.toDouble()));
+        ShowDownloadBar(*Form1);
+        ShowUpdateProgress(*Form1, total.toFloat(), done.toFloat(),
+                           ProgressText(done.toDouble(), total.toDouble()));
     });
 }
 
