@@ -488,7 +488,7 @@ TEST_F(StatusRefresh, NoControlOfAScreenLiesUnderTheQuickRow) {
 // window's width: no icon lies over anything a main screen shows, and in a high window the screens
 // keep their height (the strip comes out of the chat).
 TEST_F(StatusRefresh, EffectIconsLieOverNothingAScreenShows) {
-    BindSlotPictures();
+    BindSlotPictures(*form);
     std::map<int, float> screensHigh;  // by window width, without effects
     for (const Size s : kCheckedSizes) {
         Settle(*form, s.width, s.height);
