@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TMediaPlayer::~TMediaPlayer() {
-    if (FPlayer) FPlayer->stop();
+    if (FPlayer && !Loading()) FPlayer->stop();
 }
 
 QMediaPlayer* TMediaPlayer::Player() {
@@ -24,15 +25,40 @@ QMediaPlayer* TMediaPlayer::Player() {
                          [this](QMediaPlayer::Error, const QString& text) {
                              // The backend may stay "playing" after an error: the track is over.
                              FError = text.isEmpty() ? QStringLiteral("Unplayable media") : text;
-                             QMetaObject::invokeMethod(FPlayer.get(), &QMediaPlayer::stop,
-                                                       Qt::QueuedConnection);
+                             QMetaObject::invokeMethod(
+                                 FPlayer.get(), [this] { Stop(); }, Qt::QueuedConnection);
                          });
+        QObject::connect(FPlayer.get(), &QMediaPlayer::mediaStatusChanged, FPlayer.get(),
+                         [this](QMediaPlayer::MediaStatus) { CarryOut(); });
     }
     return FPlayer.get();
 }
 
+bool TMediaPlayer::Loading() const {
+    if (!FPlayer) return false;
+    // A new source passes through "no media" before it loads.
+    const QMediaPlayer::MediaStatus status = FPlayer->mediaStatus();
+    return FSwitching || status == QMediaPlayer::LoadingMedia ||
+           (status == QMediaPlayer::NoMedia && !FPlayer->source().isEmpty());
+}
+
+void TMediaPlayer::CarryOut() {
+    if (!FPlayer || Loading()) return;
+    if (FWanted.NewSource) {
+        FWanted.NewSource = false;
+        FPlayer->stop();
+        // The status changes it reports on the way carry out nothing: the new file is not open yet.
+        FSwitching = true;
+        FPlayer->setSource(FWanted.Source);
+        FSwitching = false;
+        if (Loading()) return;
+    }
+    if (FWanted.PositionMs) FPlayer->setPosition(*std::exchange(FWanted.PositionMs, std::nullopt));
+    if (std::exchange(FWanted.Stop, false)) FPlayer->stop();
+    if (std::exchange(FWanted.Play, false)) FPlayer->play();
+}
+
 void TMediaPlayer::SetFileName(const QString& path) {
-    if (FPlayer) FPlayer->stop();
     FFileName = path;
     FError.clear();
     QUrl source;
@@ -43,16 +69,28 @@ void TMediaPlayer::SetFileName(const QString& path) {
         else
             FError = QStringLiteral("File not found: ") + path;
     }
-    if (FPlayer || !source.isEmpty()) Player()->setSource(source);
+    if (!FPlayer && source.isEmpty()) return;
+    // The new track replaces whatever was asked of the old one.
+    FWanted = TRequests();
+    FWanted.NewSource = true;
+    FWanted.Source = source;
+    Player();
+    CarryOut();
 }
 
 void TMediaPlayer::Play() {
-    if (!FPlayer || FPlayer->source().isEmpty() || !FError.isEmpty()) return;
-    FPlayer->play();
+    if (!FPlayer || !FError.isEmpty()) return;
+    if (FWanted.NewSource ? FWanted.Source.isEmpty() : FPlayer->source().isEmpty()) return;
+    FWanted.Stop = false;
+    FWanted.Play = true;
+    CarryOut();
 }
 
 void TMediaPlayer::Stop() {
-    if (FPlayer) FPlayer->stop();
+    if (!FPlayer) return;
+    FWanted.Play = false;
+    FWanted.Stop = true;
+    CarryOut();
 }
 
 void TMediaPlayer::Clear() {
@@ -65,12 +103,15 @@ void TMediaPlayer::SetVolume(float v) {
 }
 
 double TMediaPlayer::CurrentTime() const {
-    return FPlayer ? double(FPlayer->position()) / 1000.0 : 0.0;
+    if (!FPlayer) return 0.0;
+    if (FWanted.PositionMs) return double(*FWanted.PositionMs) / 1000.0;
+    return double(FPlayer->position()) / 1000.0;
 }
 
 void TMediaPlayer::SetCurrentTime(double seconds) {
     if (!FPlayer || std::isnan(seconds)) return;
-    FPlayer->setPosition(qint64(std::llround(std::max(0.0, seconds) * 1000.0)));
+    FWanted.PositionMs = qint64(std::llround(std::max(0.0, seconds) * 1000.0));
+    CarryOut();
 }
 
 double TMediaPlayer::Duration() const {
@@ -79,7 +120,10 @@ double TMediaPlayer::Duration() const {
 
 TMediaState TMediaPlayer::State() const {
     if (FFileName.isEmpty()) return TMediaState::Unavailable;
-    if (FError.isEmpty() && FPlayer && FPlayer->playbackState() == QMediaPlayer::PlayingState)
-        return TMediaState::Playing;
-    return TMediaState::Stopped;
+    if (!FError.isEmpty() || !FPlayer) return TMediaState::Stopped;
+    // A play asked for while the track loads counts as playing: it starts once loading ends.
+    if (FWanted.Play) return TMediaState::Playing;
+    if (FWanted.Stop || FWanted.NewSource) return TMediaState::Stopped;
+    return FPlayer->playbackState() == QMediaPlayer::PlayingState ? TMediaState::Playing
+                                                                  : TMediaState::Stopped;
 }

@@ -5,7 +5,10 @@
 // raises nothing, plays nothing, and the state stays Stopped.
 #include "ui/component.h"
 
+#include <QUrl>
+
 #include <memory>
+#include <optional>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -47,4 +50,17 @@ private:
     std::unique_ptr<QAudioOutput> FOutput;
     std::unique_ptr<QMediaPlayer> FPlayer;
     QMediaPlayer* Player();  // makes the Qt objects on first use
+
+    // Qt's GStreamer player can deadlock when it is stopped, started, moved or given a new source
+    // while a file still loads (the thread adding the decoder's outputs waits for the main thread,
+    // which waits for it). Such requests are kept here and carried out once loading has ended.
+    struct TRequests {
+        bool NewSource = false;
+        QUrl Source;
+        std::optional<qint64> PositionMs;
+        bool Stop = false, Play = false;
+    } FWanted;
+    bool FSwitching = false;  // inside the backend's source change
+    bool Loading() const;
+    void CarryOut();
 };

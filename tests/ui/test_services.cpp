@@ -141,6 +141,29 @@ TEST_F(MediaPlayerTest, TrackPlaysToItsEndThenRewindsAndPlaysAgainSilently) {
     EXPECT_EQ(player.State(), TMediaState::Unavailable);
 }
 
+// A player who taps through the menus changes the track while the last one still loads: every
+// change is carried out in order once loading ends, the last track plays, and nothing hangs (the
+// backend could deadlock when told anything while loading).
+TEST_F(MediaPlayerTest, ChangesWhileATrackLoadsEndWithTheLastTrackPlaying) {
+    WriteSilentWav(Path("a.wav"), 300);
+    WriteSilentWav(Path("b.wav"), 300);
+    TMediaPlayer player(nullptr);
+    for (int round = 0; round < 40; ++round) {
+        const QString file = Path(round % 2 ? "b.wav" : "a.wav");
+        player.Stop();
+        player.SetFileName(file);
+        player.SetVolume(0);
+        player.Play();
+        if (round % 3 == 0) player.SetCurrentTime(0);
+        if (round % 5 == 0) QCoreApplication::processEvents();
+        EXPECT_EQ(player.State(), TMediaState::Playing) << round;
+    }
+    EXPECT_EQ(player.FileName(), Path("b.wav"));
+    ASSERT_TRUE(WaitFor([&] { return player.CurrentTime() > 0 || !player.ErrorText().isEmpty(); }, 10000));
+    EXPECT_TRUE(player.ErrorText().isEmpty()) << player.ErrorText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return player.State() == TMediaState::Stopped; }, 10000)) << "ended";
+}
+
 // --- actions --------------------------------------------------------------------------------
 
 TEST(Actions, ListKeepsItsActionsInJoiningOrderAndForgetsThoseThatLeave) {

@@ -31,7 +31,6 @@ extern "C" const char* __asan_default_options() {
 }
 #endif
 
-
 namespace {
 
 // Generous: without an audio device a player ends with an error, else at the end of the sound.
