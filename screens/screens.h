@@ -24,6 +24,9 @@ void BindSocialScreens(TForm1& form);
 // A tap that ends a flick belongs to the scroll: the scroll box that holds the control still glides.
 bool InGlidingList(TFmxObject* control);
 
+// The pictures of the trader's goods, each named by its item id; loaded before the shop is shown.
+void LoadGoodsPictures(TForm1& form);
+
 // The actions that take the player somewhere: the village screens, the 81 locations, the bag.
 std::vector<TAction*> TravelActions(TForm1& form);
 

@@ -1,8 +1,11 @@
 // The village's shops and forge: the trader's potions (any count 1..200) and equipment (one piece
-// a tap), the premium shop's buy zones with their question, the payment page, and the forge's
-// recipe lists. Prices, money and results are the server's: the client only sends the commands.
+// a tap) with their pictures, the premium shop's buy zones with their question, the payment page,
+// and the forge's recipe lists. Each row's item id stands on its component in the form; the lists
+// are walked to bind them. Prices, money and results are the server's: the client only sends the
+// commands.
 #include "form/form1.h"
 #include "game/notice.h"
+#include "game/slots.h"
 #include "game/state.h"
 #include "net/commands.h"
 #include "net/connection.h"
@@ -12,113 +15,50 @@
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/numberbox.h"
+#include "ui/scrollbox.h"
 #include "ui/shapes.h"
 
 #include <cmath>
-#include <iterator>
+#include <vector>
 
 namespace {
 
 using F = TForm1Components;
 
-struct TPotionRow {
-    TButton* F::*Button;
-    TNumberBox* F::*Count;
-    int32_t Item;
-};
-constexpr TPotionRow kPotions[] = {
-    {&F::Button23, &F::NumberBox2, 15},  {&F::Button28, &F::NumberBox7, 16},
-    {&F::Button27, &F::NumberBox6, 241}, {&F::Button26, &F::NumberBox5, 175},
-    {&F::Button25, &F::NumberBox4, 176}, {&F::Button24, &F::NumberBox3, 177},
-    {&F::Button6, &F::NumberBox1, 180},
-};
-static_assert(std::size(kPotions) == 7);
+// The trader's lists, one row per goods: its picture, its "Купить" (Tag: the item id, which also
+// names the picture, "<id>.jpg") and, in the potion list, the count box. Equipment first: the
+// pictures load in this order.
+constexpr TVertScrollBox* F::*kGoodsLists[] = {&F::VertScrollBox6, &F::VertScrollBox2};
 
-struct TItemButton {
-    TButton* F::*Button;
-    int32_t Id;
-};
-constexpr TItemButton kEquipment[] = {
-    {&F::Button172, 2},  {&F::Button191, 18}, {&F::Button189, 19}, {&F::Button188, 9},  {&F::Button187, 17},
-    {&F::Button117, 6},  {&F::Button190, 7},  {&F::Button192, 8},  {&F::Button193, 4},  {&F::Button194, 5},
-    {&F::Button195, 10}, {&F::Button196, 11}, {&F::Button197, 13}, {&F::Button198, 14}, {&F::Button199, 12},
-};
-static_assert(std::size(kEquipment) == 15);
+// The forge's recipe lists (spheres, rings, belts, necklaces, runes): each child a recipe button
+// whose Tag is the product's id; a button acts only while its own list is at rest.
+constexpr TVertScrollBox* F::*kRecipeLists[] = {&F::VertScrollBox8, &F::VertScrollBox12, &F::VertScrollBox11,
+                                                &F::VertScrollBox10, &F::VertScrollBox9};
 
-// Recipe buttons by the product's id; each acts only while its own list is at rest.
-constexpr TItemButton kRecipes[] = {
-    // spheres, levels 2 to 6
-    {&F::Button208, 212},
-    {&F::Button212, 232},
-    {&F::Button209, 202},
-    {&F::Button211, 207},
-    {&F::Button210, 217},
-    {&F::Button233, 213},
-    {&F::Button237, 233},
-    {&F::Button234, 203},
-    {&F::Button236, 208},
-    {&F::Button235, 218},
-    {&F::Button238, 214},
-    {&F::Button242, 234},
-    {&F::Button239, 204},
-    {&F::Button241, 209},
-    {&F::Button240, 219},
-    {&F::Button243, 215},
-    {&F::Button247, 235},
-    {&F::Button244, 205},
-    {&F::Button246, 210},
-    {&F::Button245, 220},
-    {&F::Button268, 238},
-    {&F::Button272, 240},
-    {&F::Button269, 236},
-    {&F::Button271, 237},
-    {&F::Button270, 239},
-    // rings
-    {&F::Button249, 127},
-    {&F::Button253, 137},
-    {&F::Button250, 138},
-    {&F::Button252, 139},
-    {&F::Button251, 140},
-    {&F::Button254, 141},
-    {&F::Button255, 142},
-    {&F::Button257, 143},
-    {&F::Button256, 144},
-    {&F::Button258, 145},
-    {&F::Button259, 146},
-    {&F::Button260, 147},
-    {&F::Button266, 148},
-    {&F::Button265, 149},
-    {&F::Button264, 530},
-    {&F::Button263, 529},
-    {&F::Button262, 528},
-    {&F::Button261, 161},
-    {&F::Button267, 162},
-    // belts
-    {&F::Button219, 163},
-    {&F::Button223, 164},
-    {&F::Button220, 165},
-    {&F::Button222, 167},
-    {&F::Button221, 168},
-    {&F::Button248, 169},
-    {&F::Button224, 170},
-    {&F::Button226, 172},
-    {&F::Button225, 173},
-    {&F::Button227, 174},
-    // necklaces
-    {&F::Button213, 150},
-    {&F::Button217, 151},
-    {&F::Button214, 152},
-    {&F::Button216, 154},
-    {&F::Button215, 155},
-    {&F::Button218, 156},
-    // runes
-    {&F::Button228, 422},
-    {&F::Button232, 423},
-    {&F::Button229, 424},
-    {&F::Button231, 425},
-    {&F::Button230, 426},
+struct TGoodsRow {
+    TImage* Picture = nullptr;
+    TButton* Buy = nullptr;
+    TNumberBox* Count = nullptr;  // none: one piece a tap
 };
-static_assert(std::size(kRecipes) == 25 + 19 + 10 + 6 + 5);
+
+// A row without a tagged buy button is no goods row.
+std::vector<TGoodsRow> GoodsRows(TForm1& f) {
+    std::vector<TGoodsRow> rows;
+    for (TVertScrollBox* F::*list : kGoodsLists)
+        for (TFmxObject* row : (f.*list)->ChildList()) {
+            TGoodsRow r;
+            for (TFmxObject* o : row->ChildList()) {
+                if (auto* picture = dynamic_cast<TImage*>(o))
+                    r.Picture = picture;
+                else if (auto* buy = dynamic_cast<TButton*>(o))
+                    r.Buy = buy;
+                else if (auto* count = dynamic_cast<TNumberBox*>(o))
+                    r.Count = count;
+            }
+            if (r.Buy && r.Buy->Tag() > 0) rows.push_back(r);
+        }
+    return rows;
+}
 
 // Screens shown parent first; a sub-location sent where the server keeps one.
 struct TShopScreen {
@@ -190,21 +130,27 @@ void AskBuyShopItem(TForm1& f, int32_t offer) {
 
 }  // namespace
 
+// A missing or undecodable picture stays empty and is reported; the rest still load.
+void LoadGoodsPictures(TForm1& f) {
+    for (const TGoodsRow& r : GoodsRows(f))
+        if (r.Picture) LoadDocumentPicture(r.Picture, QString::number(r.Buy->Tag()) + QStringLiteral(".jpg"));
+}
+
 void BindShopScreens(TForm1& f) {
     for (const TShopScreen& s : kScreens)
         (f.*s.Action)->OnExecute = [&f, &s](TObject*) { ShowShopScreen(f, s); };
     for (auto [button, action] : kActionButtons)
         (f.*button)->OnClick = [&f, action](TObject*) { (f.*action)->Execute(); };
-    for (const TPotionRow& r : kPotions)
-        (f.*r.Button)->OnClick = [&f, &r](TObject*) {
-            Net::SendCommand(Commands::BuyNpc(r.Item, CountOf(f.*r.Count)));
+    for (const TGoodsRow& r : GoodsRows(f))
+        r.Buy->OnClick = [buy = r.Buy, count = r.Count](TObject*) {
+            Net::SendCommand(Commands::BuyNpc(buy->Tag(), count ? CountOf(count) : 1));
         };
-    for (const TItemButton& e : kEquipment)
-        (f.*e.Button)->OnClick = [&e](TObject*) { Net::SendCommand(Commands::BuyNpc(e.Id, 1)); };
-    for (const TItemButton& r : kRecipes)
-        (f.*r.Button)->OnClick = [&f, &r](TObject*) {
-            if (!InGlidingList(f.*r.Button)) Net::SendCommand(Commands::CheckCraft(r.Id));
-        };
+    for (TVertScrollBox* F::*list : kRecipeLists)
+        for (TFmxObject* o : (f.*list)->ChildList())
+            if (auto* recipe = dynamic_cast<TButton*>(o); recipe && recipe->Tag() > 0)
+                recipe->OnClick = [recipe](TObject*) {
+                    if (!InGlidingList(recipe)) Net::SendCommand(Commands::CheckCraft(recipe->Tag()));
+                };
     for (TFmxObject* o : f.Image188->ChildList())
         if (auto* zone = dynamic_cast<TLayout*>(o))
             zone->OnClick = [&f, zone](TObject*) { AskBuyShopItem(f, zone->Tag()); };

@@ -29,43 +29,6 @@ void ShowMainMenu(TForm1& f) {
     f.MainMenu->SetVisible(true);
 }
 
-// The trader's goods, named by their item ids; loaded before the shop is shown.
-struct TGoodsPicture {
-    TImage* F::*Image;
-    const char* File;
-};
-constexpr TGoodsPicture kGoods[] = {
-    // the equipment list
-    {&F::Image411, "2.jpg"},
-    {&F::Image416, "18.jpg"},
-    {&F::Image414, "19.jpg"},
-    {&F::Image413, "9.jpg"},
-    {&F::Image412, "17.jpg"},
-    {&F::Image410, "6.jpg"},
-    {&F::Image415, "7.jpg"},
-    {&F::Image417, "8.jpg"},
-    {&F::Image418, "4.jpg"},
-    {&F::Image419, "5.jpg"},
-    {&F::Image420, "10.jpg"},
-    {&F::Image421, "11.jpg"},
-    {&F::Image422, "13.jpg"},
-    {&F::Image423, "14.jpg"},
-    {&F::Image424, "12.jpg"},
-    // the potion list
-    {&F::Image73, "15.jpg"},
-    {&F::Image79, "16.jpg"},
-    {&F::Image78, "241.jpg"},
-    {&F::Image77, "175.jpg"},
-    {&F::Image76, "176.jpg"},
-    {&F::Image75, "177.jpg"},
-    {&F::Image74, "180.jpg"},
-};
-static_assert(std::size(kGoods) == 22);
-
-void LoadGoodsPictures(TForm1& f) {
-    for (const TGoodsPicture& g : kGoods) LoadPicture(f.*g.Image, g.File);
-}
-
 struct TDestination {
     TAction* F::*Action;
     Commands::TLocation Where;

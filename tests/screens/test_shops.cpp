@@ -1,10 +1,12 @@
 // The village shops and forge on the wire: every purchase and recipe command byte for byte from
-// one table, the premium question's two answers, the payment page, a tap at the end of a flick
-// over a recipe list, and the premium zones scaling with their picture.
+// one table, every row of the trader's and the forge's lists with its own id, the premium
+// question's two answers, the payment page, a tap at the end of a flick over a recipe list, and
+// the premium zones scaling with their picture.
 #include "form/form1.h"
 #include "platform/settings.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/command_sink.h"
 #include "tests/support/local_game_server.h"
 #include "ui/button.h"
 #include "ui/image.h"
@@ -13,6 +15,8 @@
 
 #include <QScroller>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -109,6 +113,58 @@ TEST_F(Shops, EveryPurchaseAndRecipeCommandReachesTheServerExactly) {
     EXPECT_EQ(Arrived(server, seen, expected.size()), expected);
     EXPECT_TRUE(form->Kolca->Visible());
     EXPECT_TRUE(EndConnection());
+}
+
+// Every list row by row: the buy button of each row sends that row's id (with the count of the
+// potion row's own box), and each list has exactly its rows.
+struct ListRows {
+    TVertScrollBox* TForm1Components::*list;
+    bool buy;              // a purchase, else a recipe
+    std::vector<int> ids;  // in row order
+};
+const ListRows kLists[] = {
+    {&TForm1Components::VertScrollBox2, true, {15, 16, 241, 175, 176, 177, 180}},
+    {&TForm1Components::VertScrollBox6, true, {2, 18, 19, 9, 17, 6, 7, 8, 4, 5, 10, 11, 13, 14, 12}},
+    {&TForm1Components::VertScrollBox8, false, {212, 232, 202, 207, 217, 213, 233, 203, 208,
+                                                218, 214, 234, 204, 209, 219, 215, 235, 205,
+                                                210, 220, 238, 240, 236, 237, 239}},
+    {&TForm1Components::VertScrollBox12,
+     false,
+     {127, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 530, 529, 528, 161, 162}},
+    {&TForm1Components::VertScrollBox11, false, {163, 164, 165, 167, 168, 169, 170, 172, 173, 174}},
+    {&TForm1Components::VertScrollBox10, false, {150, 151, 152, 154, 155, 156}},
+    {&TForm1Components::VertScrollBox9, false, {422, 423, 424, 425, 426}},
+};
+
+// The buttons inside o, in creation order.
+void CollectButtons(TFmxObject* o, std::vector<TButton*>& out) {
+    for (TFmxObject* child : o->ChildList()) {
+        if (auto* button = dynamic_cast<TButton*>(child)) out.push_back(button);
+        CollectButtons(child, out);
+    }
+}
+
+TEST_F(Shops, EachRowsBuyButtonSendsTheRowsId) {
+    for (const ListRows& l : kLists) {
+        TVertScrollBox* list = form->*l.list;
+        SCOPED_TRACE(list->Name().toStdString());
+        std::vector<TButton*> buttons;
+        CollectButtons(list, buttons);
+        ASSERT_EQ(buttons.size(), l.ids.size());
+        CommandSink sink;
+        QStringList expected;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            TNumberBox* count = nullptr;
+            for (TFmxObject* sibling : buttons[i]->Parent()->ChildList())
+                if (auto* box = dynamic_cast<TNumberBox*>(sibling)) count = box;
+            if (count) count->SetValue(static_cast<float>(i + 2));
+            expected << (l.buy ? QStringLiteral("BuyNPC|%1|%2|").arg(l.ids[i]).arg(count ? i + 2 : 1)
+                               : QStringLiteral("CheckCraft|%1|").arg(l.ids[i]));
+            buttons[i]->Click();
+            if (count) count->SetValue(1);
+        }
+        EXPECT_EQ(sink.Take(), expected);
+    }
 }
 
 TEST_F(Shops, TopUpOpensThePaymentPage) {
