@@ -16,18 +16,11 @@ constexpr float kEffectIconPitch = 26;
 bool QuickRowFits(const TForm1& f, float width);
 // The main view fills the window's width above the status strip and the quick bar (one row or
 // two), its screens under the effects' strip; the chat sits under it only when the window is
-// higher than wide (a square counts as high). withSplitter: the splitter under the chat is left room too (the
-// refresh does; the game start does not).
+// higher than wide (a square counts as high). withSplitter: the splitter under the chat is left
+// room too (the refresh does; the game start does not).
 void FitMainView(TForm1& f, bool withSplitter);
-// The effect icons in use, and the height of the strip they take at the top of the main view at
-// that width: as many rows as they need, none when no effect runs.
-int EffectIconsInUse();
-int EffectIconsPerRow(float width);
-float EffectStripHeight(float width);
-// The effect icons in rows from the top right corner leftwards, across the main view's width.
-void PlaceEffectIcons(TForm1& f);
-// The effect icons; the single slots at the quick row's ends, the drawer buttons just
-// inside them.
+// The effect icons in rows from the top right corner leftwards, across the main view's width;
+// the single slots at the quick row's ends, the drawer buttons just inside them.
 void PlaceEdgeControls(TForm1& f);
 // The quick bar centred in its row; the single slots and the drawer buttons in the same row, or
 // in the second when one row is too narrow.

@@ -175,34 +175,11 @@ bool QuickRowFits(const TForm1& f, float width) {
                         f.RightMenuButton->Width() + 2 * kQuickRowGap;
 }
 
-void FitMainView(TForm1& f, bool withSplitter) {
-    const int fw = f.ClientWidth(), fh = f.ClientHeight();
-    const bool portrait = fw <= fh;
-    // A bottom-aligned panel is stacked by where it last stood: the chat, hidden on a wide window
-    // while the strip moved, goes back under the quick bar before it shows again.
-    if (portrait && !f.Chat->Visible()) f.Chat->SetY(f.UsePanel->Y() + f.UsePanel->Height());
-    f.Chat->SetVisible(portrait);
-    // The quick row's second row and the effects' strip come out of the chat, not the screens;
-    // the chat gets them back when they go. By the change only: a height the player dragged the
-    // chat to stays.
-    const float quick = QuickRowFits(f, float(fw)) ? kQuickRowHeight : 2 * kQuickRowHeight;
-    const float strip = EffectStripHeight(float(fw));
-    const float taken = quick - kQuickRowHeight + strip;
-    if (const float grown = taken - (f.UsePanel->Height() - kQuickRowHeight + f.ActionView->Padding().Top);
-        grown != 0)
-        f.Chat->SetHeight(std::max(0.f, f.Chat->Height() - grown));
-    f.UsePanel->SetHeight(quick);
-    float height = fh - f.Stats->Height() - f.UsePanel->Height();
-    if (portrait) height -= f.Chat->Height() + (withSplitter ? f.Splitter1->Height() : 0);
-    f.ActionView->SetWidth(float(fw));
-    f.ActionView->SetY(0);
-    f.ActionView->SetHeight(height);
-    // The screens start under the strip, so that no icon lies over a caption or a button.
-    f.ActionView->SetPadding({0, strip, 0, 0});
-}
+namespace {
 
+// The effects' strip at the top of the main view: as many rows of icons as the running effects
+// need at that width, none when no effect runs.
 int EffectIconsInUse() {
-    // Compacted: the icons in use are the first ones.
     int n = 0;
     for (const TBuffVisual& icon : Hero.BuffVisual)
         if (icon.ID != 0) ++n;
@@ -239,6 +216,32 @@ void PlaceEffectIcons(TForm1& f) {
         const float y = float(k / perRow) * kEffectIconPitch + 1;
         c->SetPosition(picture ? QPointF(x, y) : QPointF(x - 1, y + 12));
     }
+}
+
+}  // namespace
+
+void FitMainView(TForm1& f, bool withSplitter) {
+    const int fw = f.ClientWidth(), fh = f.ClientHeight();
+    const bool portrait = fw <= fh;
+    // A bottom-aligned panel is stacked by where it last stood: the chat, hidden on a wide window
+    // while the strip moved, goes back under the quick bar before it shows again.
+    if (portrait && !f.Chat->Visible()) f.Chat->SetY(f.UsePanel->Y() + f.UsePanel->Height());
+    f.Chat->SetVisible(portrait);
+    // The quick row's second row and the effects' strip come out of the chat, not the screens;
+    // the chat gets them back when they go. By the change only: a height the player dragged the
+    // chat to stays.
+    const float quick = QuickRowFits(f, float(fw)) ? kQuickRowHeight : 2 * kQuickRowHeight;
+    const float strip = EffectStripHeight(float(fw));
+    const float grown = (quick - f.UsePanel->Height()) + (strip - f.ActionView->Padding().Top);
+    if (grown != 0) f.Chat->SetHeight(std::max(0.f, f.Chat->Height() - grown));
+    f.UsePanel->SetHeight(quick);
+    float height = fh - f.Stats->Height() - f.UsePanel->Height();
+    if (portrait) height -= f.Chat->Height() + (withSplitter ? f.Splitter1->Height() : 0);
+    f.ActionView->SetWidth(float(fw));
+    f.ActionView->SetY(0);
+    f.ActionView->SetHeight(height);
+    // The screens start under the strip, so that no icon lies over a caption or a button.
+    f.ActionView->SetPadding({0, strip, 0, 0});
 }
 
 void PlaceEdgeControls(TForm1& f) {
