@@ -15,12 +15,15 @@
 #include "platform/sound.h"
 #include "tests/support/game_start.h"
 #include "tests/support/memory_credential_store.h"
+#include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/image.h"
 #include "ui/text.h"
 #include "ui/timer.h"
+
+#include "bench/bench_measure.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -38,13 +41,6 @@ namespace {
 
 constexpr int kBurst = 1000;
 
-double CpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
 // Every control below object, itself not counted.
 int ControlsUnder(const TFmxObject* object) {
     int n = 0;
@@ -56,16 +52,6 @@ int ControlsUnder(const TFmxObject* object) {
 int VisiblePopups() {
     return int(std::count_if(HitPopups.begin(), HitPopups.end(),
                              [](const TAnimation& p) { return p.Image && p.Image->Visible(); }));
-}
-
-// Serves the event loop until cond holds or the bound passes.
-bool Serve(const std::function<bool()>& cond, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!cond()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
 }
 
 QString Burst() {
@@ -162,7 +148,7 @@ void BM_HitBurst(benchmark::State& state) {
         before = ControlsUnder(&form);
         Net::Pump.ReceiveBuffer = burst;
         QElapsedTimer wall;
-        const double cpu0 = CpuMs();
+        const double cpu0 = CpuSeconds();
         wall.start();
         form.Timer1->SetEnabled(true);
         form.Timer1->SetIdle(false);
@@ -173,10 +159,10 @@ void BM_HitBurst(benchmark::State& state) {
         form.Timer1->SetEnabled(false);
         if (!Net::Pump.ReceiveBuffer.isEmpty()) return state.SkipWithError("the burst was not worked off");
         wallMs += burstMs;
-        cpuMs += CpuMs() - cpu0;
+        cpuMs += 1e3 * (CpuSeconds() - cpu0);
         state.SetIterationTime(burstMs / 1e3);
         after = ControlsUnder(&form);
-        if (!Serve([] { return VisiblePopups() == 0; }, 5000))
+        if (!WaitFor([] { return VisiblePopups() == 0; }))
             return state.SkipWithError("the pop-ups did not fade");
         faded = ControlsUnder(&form);
         ++bursts;

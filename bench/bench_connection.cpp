@@ -11,6 +11,9 @@
 #include "ui/edit.h"
 #include "ui/timer.h"
 
+#include "bench/bench_measure.h"
+#include "tests/support/test_env.h"
+
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,15 +35,6 @@ namespace {
 
 const QString kPeerAddress = QStringLiteral("127.0.0.61");
 
-bool Serve(const std::function<bool()>& cond, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!cond()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
-
 // The form connected to the in-process peer, as after a login: the pump and status timers run.
 class Session {
 public:
@@ -59,14 +53,14 @@ public:
         FForm->Edit1->SetText(QStringLiteral("login"));
         FForm->Edit2->SetText(QStringLiteral("pass"));
         FForm->StartConnection();
-        if (!Serve([this] { return FServer.hasPendingConnections(); })) {
+        if (!WaitFor([this] { return FServer.hasPendingConnections(); })) {
             error = QStringLiteral("the client did not connect");
             return false;
         }
         FPeer.reset(FServer.nextPendingConnection());
         // The greeting and the login line come first; they are not what is measured.
         const qint64 first = QByteArrayLiteral("15|Platform|MacOS|26|0|Login||1.0.2|login|pass|").size();
-        if (!Serve([this, first] { return FPeer->bytesAvailable() >= first; })) {
+        if (!WaitFor([this, first] { return FPeer->bytesAvailable() >= first; })) {
             error = QStringLiteral("no greeting and login line");
             return false;
         }
@@ -75,7 +69,7 @@ public:
     }
     ~Session() {
         Net::CloseConnection();
-        Serve([] { return Net::ClientThread == nullptr; });
+        WaitFor([] { return Net::ClientThread == nullptr; });
         delete FForm;
     }
     TForm1* Form() const { return FForm; }
@@ -132,13 +126,6 @@ void BM_CommandToWire(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(ms, 0.5);
     state.counters["p90_ms"] = Percentile(ms, 0.9);
     state.counters["max_ms"] = Percentile(ms, 1.0);
-}
-
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // The whole process's CPU time over wall time while the client sits connected and idle, serving

@@ -28,6 +28,8 @@
 #include "ui/stylelookup.h"
 #include "ui/timer.h"
 
+#include "bench/bench_measure.h"
+
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,22 +50,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-double ResidentMB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
 }
 
 // Items that contentgen writes pictures for: swords and goods in the bag, forged pieces worn,
@@ -242,7 +232,7 @@ void BM_SecondGameStart(benchmark::State& state) {
     if (!Opened(state, bench)) return;
     Report(state, ms);
     state.counters["first_ms"] = first;
-    state.counters["rss_MB"] = ResidentMB();
+    state.counters["rss_MB"] = ResidentMb();
     state.counters["components"] = bench.Form().ComponentCount();
     state.counters["commands_sent"] = bench.Sent;
 }
@@ -255,13 +245,6 @@ void BM_StatusRefresh(benchmark::State& state) {
     if (!Opened(state, bench)) return;
     TForm1& form = bench.Form();
     for (auto _ : state) form.Timer2Timer(nullptr);
-}
-
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // Serves the event loop for ms milliseconds.

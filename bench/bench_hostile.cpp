@@ -7,6 +7,7 @@
 // again), and the resident memory it added.
 // Run: build/bench/korvalend_bench --benchmark_filter=Hostile 2>/dev/null
 #include "bench/bench_game.h"
+#include "bench/bench_measure.h"
 #include "form/form1.h"
 #include "game/lifecycle.h"
 #include "game/state.h"
@@ -33,19 +34,6 @@
 #include <memory>
 
 namespace {
-
-double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct Row {
     std::function<QStringList()> messages;  // received one after the other, on the clock

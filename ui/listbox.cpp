@@ -16,7 +16,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kBarWidth = 6;
 constexpr float kTextInset = 6;
 const QString kTransparentStyle = QStringLiteral("transparentlistboxstyle");
 
@@ -226,7 +225,7 @@ void TListBox::UpdateRange() {
         FBar->setPageStep(std::max(1, int(Height())));
     }
     FBar->setVisible(max > 0);
-    FBar->setGeometry(width() - kBarWidth, 0, kBarWidth, height());
+    FBar->setGeometry(width() - kThinScrollBarWidth, 0, kThinScrollBarWidth, height());
     SetScrollOffset(FOffset);
 }
 

@@ -15,7 +15,6 @@ namespace {
 // The content widget is far taller than any content, so that children are never clipped by it;
 // the scroll range comes from the children, not from this size.
 constexpr int kContentHeight = 1 << 22;
-constexpr int kBarWidth = 6;
 constexpr float kWheelStep = 48;  // pixels per wheel notch
 }  // namespace
 
@@ -30,12 +29,14 @@ bool TAniCalculations::LowVelocity() const {
 }
 
 void StyleThinScrollBar(QScrollBar* bar) {
-    bar->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgba(212, 175, 55, 150); border-radius: 3px; min-height: "
-        "24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    bar->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: 0; }")
+            .arg(kThinScrollBarWidth) +
+        QStringLiteral(
+            "QScrollBar::handle:vertical { background: rgba(212, 175, 55, 150); border-radius: 3px; "
+            "min-height: 24px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
 }
 
 TCustomScrollBox::TCustomScrollBox(TComponent* AOwner)
@@ -68,7 +69,7 @@ void TCustomScrollBox::ApplyGeometry() {
 
 void TCustomScrollBox::PlaceContent() {
     FContent->setGeometry(0, -int(std::lround(FOffset)), std::max(0, width()), kContentHeight);
-    FBar->setGeometry(width() - kBarWidth, 0, kBarWidth, height());
+    FBar->setGeometry(width() - kThinScrollBarWidth, 0, kThinScrollBarWidth, height());
     FBar->raise();
 }
 

@@ -75,5 +75,6 @@ public:
     QString ClassName() const override { return QStringLiteral("TVertScrollBox"); }
 };
 
-// The slim scroll bar look shared by the scrolling controls.
+// The slim scroll bar look shared by the scrolling controls, kThinScrollBarWidth wide.
+constexpr int kThinScrollBarWidth = 6;
 void StyleThinScrollBar(QScrollBar* bar);

@@ -1,5 +1,6 @@
 // The real executables, started as a player or a reviewer starts them: the program comes up
 // offscreen and ends cleanly when asked; the screenshot tool writes the form's picture.
+#include "tests/support/files.h"
 #include "tests/support/game_start.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
@@ -116,11 +117,6 @@ ShootRun RunShoot(const QTemporaryDir& home, const QStringList& args) {
     return {shoot.exitStatus() == QProcess::NormalExit ? shoot.exitCode() : -1,
             QString::fromLocal8Bit(shoot.readAllStandardError()),
             QString::fromUtf8(shoot.readAllStandardOutput())};
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 class ShootTool : public testing::Test {

@@ -13,6 +13,7 @@
 #include "platform/thread.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/local_update_server.h"
 #include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
@@ -56,11 +57,6 @@ const QString kErrorHead = QStringLiteral("Не удалось проверит�
 
 QByteArray Md5(const QByteArray& data) {
     return QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex().toUpper();
-}
-
-bool WriteFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 QByteArray ReadFile(const QString& path) {

@@ -23,7 +23,7 @@ namespace {
 
 // ---- Decoding -----------------------------------------------------------------------------------
 
-struct DecodeCase {
+struct AuctionDecodeCase {
     const char16_t* payload;
     int32_t row;
     std::optional<TAuctionEntry> entry;
@@ -31,7 +31,7 @@ struct DecodeCase {
     bool ends;  // a strict field that is no number ended the message
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const AuctionDecodeCase& c, std::ostream* os) {
     *os << QString::fromUtf16(c.payload).toStdString();
 }
 
@@ -43,10 +43,10 @@ TAuctionEntry Entry(const char16_t* seller, const char16_t* name, int32_t id, in
 
 const TAuctionEntry kSword = Entry(u"Alpha", u"Sword", 12, 3, 1, 1500, u"Sharp");
 
-class AuctionRowFields : public testing::TestWithParam<DecodeCase> {};
+class AuctionRowFields : public testing::TestWithParam<AuctionDecodeCase> {};
 
 TEST_P(AuctionRowFields, ReadUpToTheFirstFieldThatIsNoNumber) {
-    const DecodeCase& c = GetParam();
+    const AuctionDecodeCase& c = GetParam();
     const TAuctionRowMessage m = DecodeAuctionRow(QString::fromUtf16(c.payload));
     EXPECT_EQ(m.Row, c.row);
     EXPECT_EQ(m.Entry, c.entry);
@@ -56,32 +56,33 @@ TEST_P(AuctionRowFields, ReadUpToTheFirstFieldThatIsNoNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, AuctionRowFields,
-    testing::Values(DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|1500|Sharp|5|", 1, kSword, 5, false},
-                    // Leading zeros, a negative enchant, the largest price, text after the ninth field.
-                    DecodeCase{u"AUCTIONBUYITEM|5|B|Bow|007|-1|4|9223372036854775807|d|12|more|", 5,
-                               Entry(u"B", u"Bow", 7, -1, 4, INT64_MAX, u"d"), 12, false},
-                    // Outside the page the seller is read as the total.
-                    DecodeCase{u"AUCTIONITEM|0|Alpha|Sword|12|3|1|1500|Sharp|5|", 0, {}, {}, true},
-                    DecodeCase{u"AUCTIONITEM|6|17|Sword|12|3|1|1500|Sharp|5|", 6, {}, 17, false},
-                    DecodeCase{u"AUCTIONITEM|-1|3|", -1, {}, 3, false},
-                    DecodeCase{u"AUCTIONITEM|x|Alpha|Sword|12|3|1|1500|Sharp|5|", 0, {}, {}, true},
-                    DecodeCase{u"AUCTIONITEM|", 0, {}, {}, true},
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|1x|3|1|1500|Sharp|5|", 1, {}, {}, true},
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12||1|1500|Sharp|5|", 1, {}, {}, true},
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1.5|1500|Sharp|5|", 1, {}, {}, true},
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|15 00|Sharp|5|", 1, {}, {}, true},
-                    // The id is 32-bit, the price 64-bit.
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|2147483648|3|1|1500|Sharp|5|", 1, {}, {}, true},
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|2147483648|Sharp|5|", 1,
-                               Entry(u"Alpha", u"Sword", 12, 3, 1, 2147483648LL, u"Sharp"), 5, false},
-                    // A bad or missing total leaves the row read.
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|1500|Sharp|five|", 1, kSword, {}, true},
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|1500|Sharp|5", 1, kSword, {}, true},
-                    DecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|1500|",
-                               1,
-                               Entry(u"Alpha", u"Sword", 12, 3, 1, 1500, u""),
-                               {},
-                               true}));
+    testing::Values(
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|1500|Sharp|5|", 1, kSword, 5, false},
+        // Leading zeros, a negative enchant, the largest price, text after the ninth field.
+        AuctionDecodeCase{u"AUCTIONBUYITEM|5|B|Bow|007|-1|4|9223372036854775807|d|12|more|", 5,
+                          Entry(u"B", u"Bow", 7, -1, 4, INT64_MAX, u"d"), 12, false},
+        // Outside the page the seller is read as the total.
+        AuctionDecodeCase{u"AUCTIONITEM|0|Alpha|Sword|12|3|1|1500|Sharp|5|", 0, {}, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|6|17|Sword|12|3|1|1500|Sharp|5|", 6, {}, 17, false},
+        AuctionDecodeCase{u"AUCTIONITEM|-1|3|", -1, {}, 3, false},
+        AuctionDecodeCase{u"AUCTIONITEM|x|Alpha|Sword|12|3|1|1500|Sharp|5|", 0, {}, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|", 0, {}, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|1x|3|1|1500|Sharp|5|", 1, {}, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12||1|1500|Sharp|5|", 1, {}, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1.5|1500|Sharp|5|", 1, {}, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|15 00|Sharp|5|", 1, {}, {}, true},
+        // The id is 32-bit, the price 64-bit.
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|2147483648|3|1|1500|Sharp|5|", 1, {}, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|2147483648|Sharp|5|", 1,
+                          Entry(u"Alpha", u"Sword", 12, 3, 1, 2147483648LL, u"Sharp"), 5, false},
+        // A bad or missing total leaves the row read.
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|1500|Sharp|five|", 1, kSword, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|1500|Sharp|5", 1, kSword, {}, true},
+        AuctionDecodeCase{u"AUCTIONITEM|1|Alpha|Sword|12|3|1|1500|",
+                          1,
+                          Entry(u"Alpha", u"Sword", 12, 3, 1, 1500, u""),
+                          {},
+                          true}));
 
 TEST(AuctionPages, AreTheTotalInFivesRoundedUp) {
     const std::vector<std::pair<int32_t, int32_t>> cases = {

@@ -34,7 +34,7 @@ const QString kUnderstood = QStringLiteral("Я понял");
 QStringList Lines(TMemo* memo) {
     return memo->Lines().ToStringList();
 }
-QStringList Items(TListBox* list) {
+QStringList ListItems(TListBox* list) {
     return list->Items().ToStringList();
 }
 
@@ -51,7 +51,7 @@ QStringList Observed(TForm1* f) {
                                                 f->Group, f->CurrentQuest, f->AvailableQuests, f->BackGround})
         o << c->Name() + (c->Visible() ? u'+' : u'-');
     o << f->Text55->Text() << f->Text21->Text() << f->Edit1->Text() << f->Edit2->Text();
-    o << Items(f->ListBox1).join(u',') << Items(f->PlayersinGroup).join(u',');
+    o << ListItems(f->ListBox1).join(u',') << ListItems(f->PlayersinGroup).join(u',');
     o << Hero.GroupLeader << Hero.CurrentQuest << InviterNick;
     return o;
 }
@@ -466,7 +466,7 @@ TEST_F(GroupList, ListsTheNicksLeaderFirstAndSizesThePanel) {
         form->Group->SetVisible(false);
         form->HandleServerMessage(QString::fromUtf16(c.Payload));
         const std::string at = QString::fromUtf16(c.Payload).toStdString();
-        EXPECT_EQ(Items(form->PlayersinGroup), c.Nicks) << at;
+        EXPECT_EQ(ListItems(form->PlayersinGroup), c.Nicks) << at;
         EXPECT_EQ(Hero.GroupLeader, QString::fromUtf16(c.Leader)) << at;
         EXPECT_TRUE(form->Group->Visible()) << at;
         EXPECT_FLOAT_EQ(form->Group->Height(), HeightFor(int(c.Nicks.size()))) << at;
@@ -482,7 +482,7 @@ TEST_F(GroupList, NoNickEmptiesTheListClearsTheLeaderAndHidesThePanel) {
         Hero.GroupLeader = QStringLiteral("Старый");
         form->Group->SetVisible(true);
         form->HandleServerMessage(payload);
-        EXPECT_EQ(Items(form->PlayersinGroup), QStringList()) << payload.toStdString();
+        EXPECT_EQ(ListItems(form->PlayersinGroup), QStringList()) << payload.toStdString();
         EXPECT_EQ(Hero.GroupLeader, QString()) << payload.toStdString();
         EXPECT_FALSE(form->Group->Visible()) << payload.toStdString();
     }
@@ -549,7 +549,7 @@ TEST_F(Quests, AvailableQuestsReplaceTheListEmptyNamesKept) {
     for (const Case& c : cases) {
         form->ListBox1->Items().Assign({QStringLiteral("старый")});
         form->HandleServerMessage(QString::fromUtf16(c.Payload));
-        EXPECT_EQ(Items(form->ListBox1), c.Names) << QString::fromUtf16(c.Payload).toStdString();
+        EXPECT_EQ(ListItems(form->ListBox1), c.Names) << QString::fromUtf16(c.Payload).toStdString();
     }
 }
 

@@ -447,7 +447,7 @@ TGameStart Plain() {
     return d;
 }
 
-struct DecodeCase {
+struct StatsDecodeCase {
     const char* what;
     QString payload;
     TGameStart expected;
@@ -480,7 +480,7 @@ TEST(GameStartFields, DecodeFieldByFieldAndStopAtTheFirstThatFails) {
     inSlot2.Slots.resize(2);
     inSlot2.Slots[1].Name = QStringLiteral("Меч");
     inSlot2.Slots[1].Item = 5;
-    const DecodeCase cases[] = {
+    const StatsDecodeCase cases[] = {
         {"every field as sent", StatsMessage().Payload(), Plain()},
         {"values, switches and a slot",
          StatsMessage()
@@ -512,7 +512,7 @@ TEST(GameStartFields, DecodeFieldByFieldAndStopAtTheFirstThatFails) {
         {"a count that is no number", StatsMessage().SetSlot(2, "Меч", 5, 0, 0, "").Set(32, "x").Payload(),
          CutAt(inSlot2, 31, ErrorOf("x", toInt))},
     };
-    for (const DecodeCase& c : cases) {
+    for (const StatsDecodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         const TGameStart d = DecodeGameStart(c.payload);
         EXPECT_EQ(d.Read, c.expected.Read);

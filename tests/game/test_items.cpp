@@ -18,13 +18,13 @@ namespace {
 
 // ---- Decoding -----------------------------------------------------------------------------------
 
-struct DecodeCase {
+struct SlotDecodeCase {
     const char16_t* payload;
     std::optional<TSlotValues> expected;  // none: ignored
     bool raises = false;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) {
+void PrintTo(const SlotDecodeCase& c, std::ostream* os) {
     *os << QString::fromUtf16(c.payload).toStdString();
 }
 
@@ -46,10 +46,10 @@ TSlotValues Values(int slot, int item, int64_t count, int enchant, const char16_
     return v;
 }
 
-class ItemFields : public testing::TestWithParam<DecodeCase> {};
+class ItemFields : public testing::TestWithParam<SlotDecodeCase> {};
 
 TEST_P(ItemFields, DecodeTheSlotsValues) {
-    const DecodeCase& c = GetParam();
+    const SlotDecodeCase& c = GetParam();
     const QString payload = QString::fromUtf16(c.payload);
     if (c.raises) {
         EXPECT_THROW(Decode(payload), EConvertError);
@@ -62,20 +62,22 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, ItemFields,
     testing::Values(
         // slot, id, name, enchant, count, hint
-        DecodeCase{u"UPDATESLOT|7|15|Зелье|2|30|Лечит|", Values(7, 15, 30, 2, u"Зелье", u"Лечит")},
-        DecodeCase{u"UPDATESLOT|400|-1||0|0||", Values(400, -1, 0, 0)},
-        DecodeCase{u"UPDATESLOT|7|x|Зелье|2|30|h|", {}, true},
-        DecodeCase{u"UPDATESLOT|7|15|Зелье|2|3000000000|h|", {}, true},              // the count is 32-bit
-        DecodeCase{u"UPDATESLOT|7|15|Зелье|2|30|", Values(7, 15, 30, 2, u"Зелье")},  // no hint field
+        SlotDecodeCase{u"UPDATESLOT|7|15|Зелье|2|30|Лечит|", Values(7, 15, 30, 2, u"Зелье", u"Лечит")},
+        SlotDecodeCase{u"UPDATESLOT|400|-1||0|0||", Values(400, -1, 0, 0)},
+        SlotDecodeCase{u"UPDATESLOT|7|x|Зелье|2|30|h|", {}, true},
+        SlotDecodeCase{u"UPDATESLOT|7|15|Зелье|2|3000000000|h|", {}, true},  // the count is 32-bit
+        SlotDecodeCase{u"UPDATESLOT|7|15|Зелье|2|30|", Values(7, 15, 30, 2, u"Зелье")},  // no hint field
         // slot, name, id, count, enchant, one unused
-        DecodeCase{u"GIVEDROP|3|Зелье|15|5|0|x|", Values(3, 15, 5, 0, u"Зелье")},
-        DecodeCase{u"GIVEDROP|3|Зелье|15|5|0|", Values(3, 15, 5, 0, u"Зелье")},
-        DecodeCase{u"GIVEDROP||", std::nullopt},
-        DecodeCase{u"GIVEDROP||Зелье|x|y|z|", std::nullopt},  // ignored before the numbers are read
-        DecodeCase{u"GIVEDROP|a|Зелье|15|5|0|x|", {}, true}, DecodeCase{u"GIVEDROP|3|Зелье|15|5|", {}, true},
+        SlotDecodeCase{u"GIVEDROP|3|Зелье|15|5|0|x|", Values(3, 15, 5, 0, u"Зелье")},
+        SlotDecodeCase{u"GIVEDROP|3|Зелье|15|5|0|", Values(3, 15, 5, 0, u"Зелье")},
+        SlotDecodeCase{u"GIVEDROP||", std::nullopt},
+        SlotDecodeCase{u"GIVEDROP||Зелье|x|y|z|", std::nullopt},  // ignored before the numbers are read
+        SlotDecodeCase{u"GIVEDROP|a|Зелье|15|5|0|x|", {}, true},
+        SlotDecodeCase{u"GIVEDROP|3|Зелье|15|5|", {}, true},
         // slot, id, count, enchant, two unused; no name
-        DecodeCase{u"GIVEITEM|4|21|1|3|a|b|", Values(4, 21, 1, 3)}, DecodeCase{u"GIVEITEM||", std::nullopt},
-        DecodeCase{u"GIVEITEM|4|21|1|", {}, true}, DecodeCase{u"GIVEITEM|4|21|x|3|a|b|", {}, true}));
+        SlotDecodeCase{u"GIVEITEM|4|21|1|3|a|b|", Values(4, 21, 1, 3)},
+        SlotDecodeCase{u"GIVEITEM||", std::nullopt}, SlotDecodeCase{u"GIVEITEM|4|21|1|", {}, true},
+        SlotDecodeCase{u"GIVEITEM|4|21|x|3|a|b|", {}, true}));
 
 // ---- The slots on screen ------------------------------------------------------------------------
 

@@ -282,7 +282,7 @@ struct RowCase {
 const QString kSearch =
     QStringLiteral("Меч|Все классы|Все предметы|Все уровни|Все усиления|По цене (по возрастанию)|");
 
-const RowCase kRows[] = {
+const RowCase kAuctionRows[] = {
     {"SingleOfferBoughtAtOnce",
      true,
      1,
@@ -361,7 +361,7 @@ TEST_F(Auction, EveryRowActionSendsTheRowTextAndAsksTheListAgain) {
     if (Application->Terminated()) GTEST_SKIP() << "the application was terminated before";
     LocalGameServer server;
     ASSERT_TRUE(LogIn(server));
-    for (const RowCase& c : kRows) {
+    for (const RowCase& c : kAuctionRows) {
         SCOPED_TRACE(c.name);
         (c.offers ? AuctionMode : AuctionBuyMode) = c.mode;
         (c.offers ? AuctionSearchText : AuctionBuySearchText) = QStringLiteral("Меч");

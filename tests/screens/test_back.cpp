@@ -124,7 +124,7 @@ protected:
     static inline std::map<TControl*, bool> Declared;
 };
 
-const QStringList kNone;
+const QStringList kNothingSent;
 
 struct BackRow {
     const char* name;
@@ -142,7 +142,7 @@ struct BackRow {
 };
 
 // Each step of the cascade, in its order, and the screens whose flags outlive a visit.
-const BackRow kRows[] = {
+const BackRow kBackRows[] = {
     {.name = "the keyboard goes first, over a dialog",
      .visited = "VillageMenu",
      .dialogs = "SlotDialog",
@@ -318,7 +318,7 @@ const BackRow kRows[] = {
 };
 
 TEST_F(BackKey, EachStepOfTheCascadeInItsOrder) {
-    for (const BackRow& r : kRows) {
+    for (const BackRow& r : kBackRows) {
         SCOPED_TRACE(r.name);
         Restart();
         for (const QString& name : QString::fromUtf8(r.visited).split(u' ', Qt::SkipEmptyParts)) Visit(name);
@@ -363,7 +363,7 @@ TEST_F(BackKey, OnlyTheBackKeyIsTakenAndAlwaysConsumed) {
     // Consumed also where no step holds (the login screen).
     Visit(QStringLiteral("Login"));
     PressBack();
-    EXPECT_EQ(sent.Take(), kNone);
+    EXPECT_EQ(sent.Take(), kNothingSent);
     EXPECT_TRUE(form->Settings->Visible());
 }
 
@@ -424,7 +424,7 @@ TEST_F(BackKey, EscapeInsideThePromptCancelsIt) {
                                [&](TModalResult r, const QStringList&) { result = r; });
     EXPECT_EQ(result, mrCancel);
     EXPECT_TRUE(form->Settings->ParentedVisible());
-    EXPECT_EQ(sent.Take(), kNone);
+    EXPECT_EQ(sent.Take(), kNothingSent);
 }
 
 TEST_F(BackKey, SwipesOpenTheSideMenus) {

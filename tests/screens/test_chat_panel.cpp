@@ -29,7 +29,7 @@
 namespace {
 
 constexpr TAlphaColor kWhite = 0xFFFFFFFF, kGrey = 0xFF808080;
-const QString kOwnNick = QStringLiteral("Игрок");
+const QString kChatNick = QStringLiteral("Игрок");
 
 // A channel's controls, in the order of the tabs.
 struct Channel {
@@ -57,7 +57,7 @@ protected:
         form->Login->SetVisible(false);
         form->MainMenu->SetVisible(true);
         form->Chat->SetHeight(271);
-        Hero.NickName = kOwnNick;
+        Hero.NickName = kChatNick;
         for (const Channel& c : Channels()) {
             if (c.Edit) {
                 c.Edit->SetText(QString());
@@ -257,7 +257,7 @@ TEST_F(ChatPanel, ATappedLineOffersAReplyToItsSender) {
          QString(),
          QString(),
          QString()},
-        {"OwnLine", Global, {QStringLiteral("[Игрок]: Привет")}, 0, kOwnNick, QString(), QString()},
+        {"OwnLine", Global, {QStringLiteral("[Игрок]: Привет")}, 0, kChatNick, QString(), QString()},
         {"Trade",
          Trade,
          {QStringLiteral("[Торговец]: Продам меч +5")},
@@ -290,7 +290,7 @@ TEST_F(ChatPanel, ATappedLineOffersAReplyToItsSender) {
          Personal,
          {QStringLiteral("[ОТПРАВЛЕНО][Игрок]: Привет")},
          0,
-         kOwnNick,
+         kChatNick,
          QString(),
          QString()},
         {"PersonalNoColon",

@@ -44,7 +44,7 @@ struct ShopRow {
     Answer answer;       // to the purchase question the tap opens
     const char* sent;    // empty: nothing
 };
-const ShopRow kRows[] = {
+const ShopRow kShopRows[] = {
     {"potion at the start value", "Button23", nullptr, nullptr, Answer::None, "BuyNPC|15|1|"},
     {"potion at the box's most", "Button6", "NumberBox1", "200", Answer::None, "BuyNPC|180|200|"},
     {"potion typed", "Button25", "NumberBox4", "+37", Answer::None, "BuyNPC|176|37|"},
@@ -75,7 +75,7 @@ TEST_F(Shops, EveryPurchaseAndRecipeCommandReachesTheServerExactly) {
     ASSERT_TRUE(LogInTo(server, "travel.txt"));
     const qsizetype seen = server.Received().size();
     QStringList expected;
-    for (const ShopRow& r : kRows) {
+    for (const ShopRow& r : kShopRows) {
         SCOPED_TRACE(r.what);
         // A slot picked before: the question leaves it; Yes drops it with the purchase.
         SelectedId = 5;

@@ -1,6 +1,7 @@
 // The local update server, driven by real clients: the list over HTTPS with the CA it makes, the
 // files over HTTP byte for byte, refused and unknown names, told failures (500, stalled body),
 // keep-alive and many connections at once, the Hash.txt writer and its command line.
+#include "tests/support/files.h"
 #include "tests/support/local_update_server.h"
 #include "tests/support/test_env.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr quint16 kHttpsBase = 28443;
 constexpr quint16 kHttpBase = 28080;
-
-bool WriteFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 struct Reply {
     QNetworkReply::NetworkError Error = QNetworkReply::NoError;

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kListName = QStringLiteral("Hash.txt");
-
 bool FileMd5(const QString& path, QByteArray& digest, QString& error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+// The list's own file name in a content folder.
+inline const QString kListName = QStringLiteral("Hash.txt");
+
 // bytes / 1048576 rounded to three decimals (halves up), trailing zeros dropped but one decimal
 // kept, with a decimal comma: 0 -> "0,0", 51200 -> "0,049", 20971520 -> "20,0".
 QString MegabytesText(qint64 bytes);

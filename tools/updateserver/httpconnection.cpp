@@ -2,6 +2,7 @@
 
 #include "tools/serverlog/log.h"
 #include "tools/updateserver/content.h"
+#include "tools/updateserver/hashlist.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,6 @@ constexpr qsizetype kMaxHead = 64 * 1024;
 constexpr qint64 kChunk = 128 * 1024;
 constexpr qint64 kHighWater = 256 * 1024;  // socket buffer kept below this: memory stays flat
 const QByteArray kPrefix = QByteArrayLiteral("/Android/Update/");
-const QString kListName = QStringLiteral("Hash.txt");
 
 QByteArray Reason(int status) {
     switch (status) {
