@@ -385,7 +385,10 @@ TEST_F(UpdateCheck, TwoFailedDownloadsShowOneErrorAndRetryFetchesBoth) {
     QStringList expected = docsBefore;
     if (!expected.contains(QStringLiteral("upd-c.jpg"))) expected << QStringLiteral("upd-c.jpg");
     expected.sort();
-    EXPECT_EQ(QDir(Documents::Folder()).entryList(QDir::Files | QDir::Hidden), expected);
+    // Both in one order: the folder's own sort need not be the code-point order.
+    QStringList docsAfter = QDir(Documents::Folder()).entryList(QDir::Files | QDir::Hidden);
+    docsAfter.sort();
+    EXPECT_EQ(docsAfter, expected);
 
     ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-a.jpg"), QStringLiteral("ok")));
     ASSERT_TRUE(FServer.Fail(QStringLiteral("upd-b.jpg"), QStringLiteral("ok")));
