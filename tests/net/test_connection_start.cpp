@@ -2,6 +2,7 @@
 // which close gives up an attempt.
 #include "net/connection.h"
 #include "platform/mainthread.h"
+#include "tests/support/connection_end.h"
 #include "tests/support/shared_fake.h"
 #include "tests/support/test_env.h"
 
@@ -15,8 +16,7 @@ class ConnectionStart : public testing::Test {
 protected:
     void SetUp() override { Net::Pump = TPumpState(); }
     void TearDown() override {
-        Net::CloseConnection();
-        EXPECT_TRUE(WaitFor([] { return Net::ClientThread == nullptr; }));
+        EXPECT_TRUE(CloseConnectionAndWait());
         Net::Pump = TPumpState();
     }
     TcpClientFactory Factory() {

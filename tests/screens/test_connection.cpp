@@ -9,6 +9,7 @@
 #include "platform/launchedapps.h"
 #include "platform/tcpclient.h"
 #include "screens/screens.h"
+#include "tests/support/connection_end.h"
 #include "tests/support/local_game_server.h"
 #include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
@@ -64,15 +65,12 @@ protected:
         QFile::remove(Documents::PathOf(QStringLiteral("Settings.ini")));
     }
     void TearDown() override {
-        Net::CloseConnection();
-        EXPECT_TRUE(WaitFor([] { return Net::ClientThread == nullptr; }));
+        EXPECT_TRUE(CloseConnectionAndWait());
         form->Timer1->SetEnabled(false);
         form->Timer2->SetEnabled(false);
         EXPECT_TRUE(Reported().isEmpty()) << Reported().join(u'\n').toStdString();
     }
-    static bool Disconnected() {
-        return WaitFor([] { return Net::ClientThread == nullptr; });
-    }
+    static bool Disconnected() { return ConnectionThreadGone(); }
     static void WriteSettings(const QByteArray& text) {
         QFile f(Documents::PathOf(QStringLiteral("Settings.ini")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
