@@ -10,12 +10,15 @@ public:
     LocalGameServer() : LocalServerProcess("gameserver", "listening ") {}
 
     static QString Program() { return ProgramOf("gameserver"); }
+    // The source tree: KORVALEND_SOURCE_DIR, else two folders above this file.
+    static QString SourceDir() {
+        const QString src = qEnvironmentVariable("KORVALEND_SOURCE_DIR");
+        return src.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..")
+                             : src;
+    }
     // A scenario shipped in tools/gameserver/scenarios.
     static QString Scenario(const char* name) {
-        QString src = qEnvironmentVariable("KORVALEND_SOURCE_DIR");
-        if (src.isEmpty())
-            src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
-        return src + QStringLiteral("/tools/gameserver/scenarios/") + QLatin1String(name);
+        return SourceDir() + QStringLiteral("/tools/gameserver/scenarios/") + QLatin1String(name);
     }
 
     // Starts on a free loopback address (Address()) at the game port with the scenario file;

@@ -5,6 +5,7 @@
 #include "tests/support/local_game_server.h"
 #include "tests/support/test_env.h"
 #include "tools/contentgen/catalog.h"
+#include "tools/contentgen/formrefs.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -237,7 +238,9 @@ TEST_F(GameServerTest, DemoAcceptsARegistrationThenStartsTheGameOnTheLogin) {
         SetSlot(expected, slot.captured(1).toInt(), record);
     }
     EXPECT_GT(listed, 30);
-    const QList<int> pictures = catalog::ItemIds();
+    // The ids the generator draws: its own list and the forms' tags.
+    const QList<int> pictures =
+        catalog::ItemPictures(TagsInForms(LocalGameServer::SourceDir() + QStringLiteral("/form")).Ids);
     for (int slot = 1; slot <= 373; ++slot) {
         const QStringList record = stats.mid(SlotField(slot, 0), 5);
         EXPECT_EQ(record, expected.mid(SlotField(slot, 0), 5)) << "slot " << slot;

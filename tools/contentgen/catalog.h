@@ -2,7 +2,6 @@
 // The content files the game names by file name: what each one is, so that a placeholder can be
 // drawn for it. Tables, not code: one row per file.
 #include <QList>
-#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -24,25 +23,17 @@ struct Boss {
     QString Name;
 };
 
-// One buy zone of the premium-shop sheet: the item it sells and the button's rectangle on the
-// 351 x 1850 sheet.
-struct ShopZone {
-    int Id;
-    QRectF Button;
-};
-
 std::vector<Location> Locations();
 std::vector<Boss> Bosses();
-// Every item id the game names (shop goods, recipes, enchant materials, premium offers), and the
-// effect ids, whose icons are item-style pictures too; sorted, without 0.
+// The item ids no form file names (the shop goods, recipes and premium offers are the forms' tags):
+// enchant materials, and the effect ids, whose icons are item-style pictures too; sorted.
 QList<int> ItemIds();
+// Every id with an item picture: these and the forms' tags; sorted, without 0.
+QList<int> ItemPictures(const QList<int>& formIds);
 // Sound names without ".wav".
 QStringList Sounds();
 // Music files with ".mp3".
 QStringList Music();
-// The 90 zones, row by row from the top, left to right.
-std::vector<ShopZone> ShopZones();
-
 constexpr int ShopWidth = 351, ShopHeight = 1850, ShopRows = 30;
 
 }  // namespace catalog

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +19,21 @@ QString ExpandIndex(QString text, int n) {
         text.replace(m.capturedStart(), m.capturedLength(), QString::number(v));
     }
     return text;
+}
+
+// A one-line object that gives `Bounds`: what stands between its braces, and the rectangle.
+struct BoundedObject {
+    QString Body;
+    QRectF Bounds;
+};
+
+std::optional<BoundedObject> BoundedObjectOn(const QString& line) {
+    static const QRegularExpression object(QStringLiteral(
+        R"(\bobject\s+\w*\s*:\s*\w+\s*\{([^}]*\bBounds\s*=\s*([-0-9.]+)\s*,\s*([-0-9.]+)\s*,\s*([0-9.]+)\s*,\s*([0-9.]+)[^}]*)\})"));
+    const QRegularExpressionMatch m = object.match(line);
+    if (!m.hasMatch()) return std::nullopt;
+    return BoundedObject{m.captured(1), QRectF(m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                               m.captured(4).toDouble(), m.captured(5).toDouble())};
 }
 
 }  // namespace
@@ -65,20 +81,33 @@ QStringList PictureFilesInFormText(const QString& text) {
 
 QList<TapZone> TapZonesInFormText(const QString& text) {
     static const QRegularExpression layout(QStringLiteral(R"(^\s*object\s+(\w+)\s*:\s*TLayout\s*$)"));
-    static const QRegularExpression zone(QStringLiteral(
-        R"(\bobject\s+\w*\s*:\s*\w+\s*\{([^}]*\bBounds\s*=\s*([-0-9.]+)\s*,\s*([-0-9.]+)\s*,\s*([0-9.]+)\s*,\s*([0-9.]+)[^}]*)\})"));
     static const QRegularExpression tag(QStringLiteral(R"(\bTagString\s*=\s*'((?:[^']|'')*)')"));
     QList<TapZone> out;
     QString current;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (const QRegularExpressionMatch l = layout.match(line); l.hasMatch()) current = l.captured(1);
-        const QRegularExpressionMatch z = zone.match(line);
-        if (!z.hasMatch()) continue;
-        const QRegularExpressionMatch t = tag.match(z.captured(1));
+        const std::optional<BoundedObject> z = BoundedObjectOn(line);
+        if (!z) continue;
+        const QRegularExpressionMatch t = tag.match(z->Body);
         if (!t.hasMatch() || t.captured(1).isEmpty()) continue;
-        out << TapZone{current, t.captured(1).replace(QLatin1String("''"), QLatin1String("'")),
-                       QRectF(z.captured(2).toDouble(), z.captured(3).toDouble(), z.captured(4).toDouble(),
-                              z.captured(5).toDouble())};
+        out << TapZone{current, t.captured(1).replace(QLatin1String("''"), QLatin1String("'")), z->Bounds};
+    }
+    return out;
+}
+
+FormTags TagsInFormText(const QString& text) {
+    // `Tag = N` as a property of its own: on its line, or between `{` or `;` and `;` or `}`.
+    static const QRegularExpression tag(QStringLiteral(R"((?:^|[{;])\s*Tag\s*=\s*(-?\d+)\s*(?=$|[;}]))"));
+    FormTags out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString code = line.trimmed();
+        if (code.startsWith(QLatin1String("# "))) continue;
+        const QRegularExpressionMatch t = tag.match(code);
+        const int id = t.hasMatch() ? t.captured(1).toInt() : 0;
+        if (id <= 0) continue;
+        if (!out.Ids.contains(id)) out.Ids << id;
+        if (const std::optional<BoundedObject> z = BoundedObjectOn(code))
+            out.Zones << TaggedZone{id, z->Bounds};
     }
     return out;
 }
@@ -112,5 +141,16 @@ QStringList PictureFilesInForms(const QString& folder) {
 QList<TapZone> TapZonesInForms(const QString& folder) {
     QList<TapZone> out;
     for (const QString& text : FormTexts(folder)) out << TapZonesInFormText(text);
+    return out;
+}
+
+FormTags TagsInForms(const QString& folder) {
+    FormTags out;
+    for (const QString& text : FormTexts(folder)) {
+        const FormTags tags = TagsInFormText(text);
+        for (int id : tags.Ids)
+            if (!out.Ids.contains(id)) out.Ids << id;
+        out.Zones << tags.Zones;
+    }
     return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the form files tell about content: the picture files they store in the form
-// (`Bitmap.File`, `Fill.Bitmap.File`, the style book's item pictures) and where each tap zone
-// stands in its location.
+// (`Bitmap.File`, `Fill.Bitmap.File`, the style book's item pictures), where each tap zone
+// stands in its location, and the item ids their objects carry in `Tag`.
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -26,3 +26,19 @@ struct TapZone {
 // The zones in file order.
 QList<TapZone> TapZonesInFormText(const QString& text);
 QList<TapZone> TapZonesInForms(const QString& folder);
+
+// A zone that asks for an item: the one-line object that gives both `Bounds` and `Tag`.
+struct TaggedZone {
+    int Id;
+    QRectF Bounds;  // in the design space of the picture it lies over
+};
+
+// The items the form names by id: the shop rows' buy buttons, the forge's recipe buttons, the
+// premium shop's buy zones.
+struct FormTags {
+    QList<int> Ids;           // every object's `Tag` above 0, without repeats, in the order first seen
+    QList<TaggedZone> Zones;  // in file order, an item that two zones sell in both
+};
+
+FormTags TagsInFormText(const QString& text);
+FormTags TagsInForms(const QString& folder);

@@ -87,9 +87,10 @@ QRectF BossZone(const catalog::Boss& boss, const QList<TapZone>& zones) {
     return {};
 }
 
-void WriteGameContent(Writer& w, const QList<TapZone>& zones) {
+void WriteGameContent(Writer& w, const QList<TapZone>& zones, const FormTags& tags) {
     w.Image(QStringLiteral("0.jpg"), pictures::EmptySlot());
-    for (int id : catalog::ItemIds()) w.Image(QStringLiteral("%1.jpg").arg(id), pictures::ItemTile(id));
+    for (int id : catalog::ItemPictures(tags.Ids))
+        w.Image(QStringLiteral("%1.jpg").arg(id), pictures::ItemTile(id));
     for (const catalog::Location& l : catalog::Locations())
         w.Image(l.File, pictures::Location(l, MonsterZones(l, zones)));
     for (const catalog::Boss& b : catalog::Bosses()) w.Image(b.File, pictures::Boss(b, BossZone(b, zones)));
@@ -99,7 +100,7 @@ void WriteGameContent(Writer& w, const QList<TapZone>& zones) {
     w.Image(QStringLiteral("Mana-point-bar.jpg"), pictures::Bar(0xFF3A6EB0));
     w.Image(QStringLiteral("Target.jpg"), pictures::TargetPlate());
     w.Image(QStringLiteral("CDEffect.jpg"), pictures::Cooldown());
-    w.Image(QStringLiteral("Shop22.jpg"), pictures::ShopSheet());
+    w.Image(QStringLiteral("Shop22.jpg"), pictures::ShopSheet(tags.Zones));
     w.Image(QStringLiteral("Yes.png"), pictures::Mark(true));
     w.Image(QStringLiteral("No.png"), pictures::Mark(false));
     w.Image(QStringLiteral("hit.png"), pictures::Popup(QStringLiteral("Удар"), 0xFFF2E8D5));
@@ -152,9 +153,11 @@ int main(int argc, char** argv) {
     }
     QStringList formPictures;
     QList<TapZone> zones;
+    FormTags tags;
     try {
         formPictures = PictureFilesInForms(forms);
         zones = TapZonesInForms(forms);
+        tags = TagsInForms(forms);
     } catch (const std::exception& e) {
         Say(QString::fromStdString(e.what()));
         return 1;
@@ -164,7 +167,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Writer w{QDir(out)};
-    WriteGameContent(w, zones);
+    WriteGameContent(w, zones, tags);
     int refused = 0;
     for (const QString& name : formPictures) {
         if (!BareName(name)) {

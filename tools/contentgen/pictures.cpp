@@ -342,7 +342,7 @@ QImage Popup(const QString& word, QRgb colour) {
     return img;
 }
 
-QImage ShopSheet() {
+QImage ShopSheet(const QList<TaggedZone>& zones) {
     using catalog::ShopHeight;
     using catalog::ShopWidth;
     QImage img = Blank(ShopWidth, ShopHeight, false);
@@ -352,19 +352,18 @@ QImage ShopSheet() {
     bg.setColorAt(0, QColor(0x1A, 0x14, 0x10));
     bg.setColorAt(1, kInk);
     p.fillRect(img.rect(), bg);
-    const std::vector<catalog::ShopZone> zones = catalog::ShopZones();
     const QFont idFont = Font("DejaVu Sans", 13, true), buyFont = Font("DejaVu Sans", 11, true);
-    for (size_t i = 0; i < zones.size(); ++i) {
-        const catalog::ShopZone& z = zones[i];
+    for (qsizetype i = 0; i < zones.size(); ++i) {
+        const TaggedZone& z = zones[i];
         // A cell spans its column (117 wide) from just below the previous row's button to its own.
         const qreal cellX = (i % 3) * 117.0 + 1, cellW = 115;
-        const qreal top = i < 3 ? 2 : zones[i - 3].Button.bottom() + 4;
-        const QRectF cell(cellX, top, cellW, z.Button.bottom() + 2 - top);
+        const qreal top = i < 3 ? 2 : zones[i - 3].Bounds.bottom() + 4;
+        const QRectF cell(cellX, top, cellW, z.Bounds.bottom() + 2 - top);
         p.setPen(QPen(kGoldDim, 1));
         p.setBrush(kRow);
         p.drawRoundedRect(cell, 5, 5);
         // The offer: a small item tile and its id, above the button.
-        const qreal tile = std::min<qreal>(32, z.Button.top() - top - 6);
+        const qreal tile = std::min<qreal>(32, z.Bounds.top() - top - 6);
         if (tile > 8) {
             const QRectF t(cellX + 6, top + 3, tile, tile);
             p.drawImage(t, ItemTile(z.Id));
@@ -372,15 +371,15 @@ QImage ShopSheet() {
                          QStringLiteral("№ %1").arg(z.Id), idFont, kText, 2);
         }
         // The buy button exactly where the zone lies.
-        QLinearGradient btn(z.Button.topLeft(), z.Button.bottomLeft());
+        QLinearGradient btn(z.Bounds.topLeft(), z.Bounds.bottomLeft());
         btn.setColorAt(0, kGold.lighter(115));
         btn.setColorAt(1, kGoldDim);
         p.setPen(QPen(kGoldDim.darker(150), 1));
         p.setBrush(btn);
-        p.drawRoundedRect(z.Button, 4, 4);
+        p.drawRoundedRect(z.Bounds, 4, 4);
         p.setPen(kInk);
         p.setFont(buyFont);
-        p.drawText(z.Button, Qt::AlignCenter, QStringLiteral("Купить"));
+        p.drawText(z.Bounds, Qt::AlignCenter, QStringLiteral("Купить"));
     }
     return img;
 }

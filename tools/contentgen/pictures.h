@@ -1,6 +1,7 @@
 #pragma once
 // Placeholder pictures in the client's dark style: plain, legible, each telling what it stands for.
 #include "tools/contentgen/catalog.h"
+#include "tools/contentgen/formrefs.h"
 
 #include <QImage>
 #include <QList>
@@ -21,7 +22,9 @@ QImage TargetPlate();                            // "Target.jpg"
 QImage Cooldown();                               // "CDEffect.jpg"
 QImage Mark(bool yes);                           // "Yes.png", "No.png"
 QImage Popup(const QString& word, QRgb colour);  // "hit.png" and the other hit pop-ups
-QImage ShopSheet();                              // "Shop22.jpg"
-QImage FormPicture(const QString& name);         // a picture stored in the form, by its file name
+// "Shop22.jpg": a cell with a buy button at each zone, taken row by row from the top, left to
+// right, 3 a row.
+QImage ShopSheet(const QList<TaggedZone>& zones);
+QImage FormPicture(const QString& name);  // a picture stored in the form, by its file name
 
 }  // namespace pictures
