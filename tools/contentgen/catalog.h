@@ -34,6 +34,6 @@ QList<int> ItemPictures(const QList<int>& formIds);
 QStringList Sounds();
 // Music files with ".mp3".
 QStringList Music();
-constexpr int ShopWidth = 351, ShopHeight = 1850, ShopRows = 30;
+constexpr int ShopWidth = 351, ShopHeight = 1850;
 
 }  // namespace catalog
