@@ -5,16 +5,16 @@
 // controls under the form before the burst, right after it and once every pop-up has faded
 // (goal: all three equal, as the pop-ups are reused). The sound output is a counter: the figures
 // are the client's own work, not the audio device's.
+#include "bench/bench_game.h"
+#include "bench/bench_measure.h"
 #include "form/form1.h"
 #include "game/lifecycle.h"
 #include "game/state.h"
 #include "media/audiomanager.h"
 #include "net/connection.h"
 #include "net/pump.h"
-#include "platform/credentials.h"
 #include "platform/sound.h"
 #include "tests/support/game_start.h"
-#include "tests/support/memory_credential_store.h"
 #include "tests/support/test_env.h"
 #include "ui/actions.h"
 #include "ui/application.h"
@@ -23,16 +23,11 @@
 #include "ui/text.h"
 #include "ui/timer.h"
 
-#include "bench/bench_measure.h"
-
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <memory>
@@ -69,30 +64,24 @@ QString Burst() {
 // The form with the game logic's handlers after a whole game start (which makes the pop-ups); the
 // village action does nothing here, the commands go to a counter.
 struct Fight {
-    MemoryCredentialStore store;
-    std::unique_ptr<TForm1> form;
-    int sounds = 0, errors = 0, sent = 0;
+    std::unique_ptr<TBenchGame> game;
+    TForm1* form = nullptr;
+    int sounds = 0, sent = 0;
     QString error;
 
+    int Errors() const { return game ? int(game->Reported.size()) : 0; }
     bool Start() {
         if (qEnvironmentVariableIsEmpty("KORVALEND_BENCH_DATA") && !WriteGameStartPictures()) {
             error = QStringLiteral("cannot write the game start's pictures");
             return false;
         }
-        form = std::make_unique<TForm1>(Application, BindGameForm);
-        for (TComponent* c : form->ComponentList())
-            if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
-        form->GoToVillage->OnExecute = [](TObject*) {};
-        Application->OnException = [this](const QString& text) {
-            ++errors;
-            if (error.isEmpty()) error = text;
-        };
+        game = std::make_unique<TBenchGame>(BindGameForm);
+        form = game->Form.get();
         Net::SetCommandSink([this](const QString&) { ++sent; });
-        Credentials::SetStore(&store);
-        form->Edit1->SetText(QStringLiteral("Игрок"));
         form->Edit2->SetText(QStringLiteral("секрет"));
         Receive(StatsMessage().Payload());
-        if (errors > 0 || HitPopups[1].Image == nullptr) return false;
+        if (Errors() > 0) error = game->Reported.first();
+        if (Errors() > 0 || HitPopups[1].Image == nullptr) return false;
         // A sound manager that knows every hit sound; the output counts the plays.
         SoundPlayer = std::make_unique<TAudioManager>();
         for (const char* name : {"hit0", "hit1", "hit2", "hit3", "hit4", "hit5", "miss0", "miss1", "miss2",
@@ -106,11 +95,7 @@ struct Fight {
     ~Fight() {
         Sound::SetOutput(nullptr);
         Net::SetCommandSink(nullptr);
-        Credentials::SetStore(nullptr);
-        Application->OnException = nullptr;
         Net::Pump = TPumpState();
-        form.reset();
-        ResetGameState();
     }
     void Receive(const QString& payload) {
         Net::Pump = TPumpState();
@@ -178,7 +163,7 @@ void BM_HitBurst(benchmark::State& state) {
     state.counters["controls_faded"] = faded;
     state.counters["popups_most"] = shown;
     state.counters["sounds_per_burst"] = double(fight.sounds) / bursts;
-    state.counters["errors"] = fight.errors;
+    state.counters["errors"] = fight.Errors();
 }
 
 BENCHMARK(BM_HitBurst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -12,19 +12,17 @@
 #include "ui/timer.h"
 
 #include "bench/bench_measure.h"
+#include "tests/support/connection_end.h"
 #include "tests/support/test_env.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,7 +67,7 @@ public:
     }
     ~Session() {
         Net::CloseConnection();
-        WaitFor([] { return Net::ClientThread == nullptr; });
+        ConnectionThreadGone();
         delete FForm;
     }
     TForm1* Form() const { return FForm; }

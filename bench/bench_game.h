@@ -4,7 +4,6 @@
 // game start can follow. Undone when it goes.
 #include "form/form1.h"
 #include "game/state.h"
-#include "platform/credentials.h"
 #include "tests/support/memory_credential_store.h"
 #include "ui/actions.h"
 #include "ui/application.h"
@@ -21,7 +20,6 @@ class TBenchGame {
 public:
     // reportChars: how much of each report is kept.
     explicit TBenchGame(void (*bind)(TForm1&), int reportChars = -1) {
-        Credentials::SetStore(&FStore);
         Application->OnException = [this, reportChars](const QString& text) {
             Reported << text.left(reportChars);
         };
@@ -33,7 +31,6 @@ public:
     }
     ~TBenchGame() {
         Application->OnException = nullptr;
-        Credentials::SetStore(nullptr);
         Form.reset();
         ResetGameState();
     }
@@ -45,9 +42,7 @@ public:
         if (!Reported.isEmpty()) state.SkipWithError(Reported.first().toUtf8().constData());
     }
 
+    InstalledCredentialStore Store;  // first: it serves the form from its start to its end
     QStringList Reported;
     std::unique_ptr<TForm1> Form;
-
-private:
-    MemoryCredentialStore FStore;
 };

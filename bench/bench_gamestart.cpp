@@ -13,7 +13,6 @@
 #include "game/slots.h"
 #include "game/state.h"
 #include "net/connection.h"
-#include "platform/credentials.h"
 #include "platform/documents.h"
 #include "screens/screens.h"
 #include "tests/support/game_start.h"
@@ -36,8 +35,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -123,7 +120,6 @@ public:
     TGameStartBench() : FForm(std::make_unique<TForm1>(Application, BindScreens)) {
         for (TComponent* c : FForm->ComponentList())
             if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
-        Credentials::SetStore(&FStore);
         Net::SetCommandSink([this](const QString&) { ++Sent; });
         Application->OnException = [this](const QString& text) { Reported << text; };
         FForm->Edit1->SetText(QStringLiteral("Игрок"));
@@ -134,7 +130,6 @@ public:
     ~TGameStartBench() {
         Application->OnException = nullptr;
         Net::SetCommandSink(nullptr);
-        Credentials::SetStore(nullptr);
         FForm.reset();
         // The pop-ups and templates pointed into the form.
         ResetGameState();
@@ -170,7 +165,7 @@ public:
     QStringList Reported;
 
 private:
-    MemoryCredentialStore FStore;
+    InstalledCredentialStore FStore;  // first: it serves the form from its start to its end
     std::unique_ptr<TForm1> FForm;
 };
 

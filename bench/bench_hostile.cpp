@@ -26,10 +26,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 

@@ -81,9 +81,8 @@ void TForm1::OnDisconnected(TClientThread*) {
         GoToLogin->Execute();
     }
     if (!Net::LastNetError.isEmpty())
-        ShowNotice(
-            *this, QStringLiteral("Соединение с сервером прервано: \r\n") + Net::LastNetError,
-            [this] { HideBackground(*this); }, QStringLiteral("Хорошо"));
+        ShowNotice(*this, QStringLiteral("Соединение с сервером прервано: \r\n") + Net::LastNetError,
+                   HidingBackground(*this), QStringLiteral("Хорошо"));
 }
 
 void TForm1::Timer1Timer(TObject*) {

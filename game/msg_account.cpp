@@ -71,8 +71,7 @@ void ShowLoginRefusal(TForm1& f, const QString& code) {
         if (r.Update)
             ShowNotice(f, QString::fromUtf16(r.Text), OpenDownloadPage, QStringLiteral("Обновить"));
         else
-            ShowNotice(
-                f, QString::fromUtf16(r.Text), [&f] { HideBackground(f); }, kUnderstood);
+            ShowNotice(f, QString::fromUtf16(r.Text), HidingBackground(f), kUnderstood);
         return;
     }
 }
@@ -125,11 +124,10 @@ void HandleInviteToGroup(TForm1& f, const QString& payload) {
         AddChatLine(f.SystemChatMemo, QStringLiteral("* Вас приглашали в группу. *"));
         return;
     }
-    ShowConfirm(
-        f,
-        QStringLiteral("Игрок ") + InviterNick +
-            QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?"),
-        AcceptGroupInvite, [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(f,
+                QStringLiteral("Игрок ") + InviterNick +
+                    QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?"),
+                AcceptGroupInvite, HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void HandleQuestsAvailable(TForm1& f, const QString& payload) {

@@ -106,6 +106,10 @@ void HideBackground(TForm1& f) {
     f.BackGround->SetVisible(false);
 }
 
+TProc HidingBackground(TForm1& f) {
+    return [&f] { HideBackground(f); };
+}
+
 void BackToLogin(TForm1& f) {
     HideBackground(f);
     f.GoToLogin->Execute();
@@ -126,9 +130,8 @@ void OpenDownloadPage() {
 
 void AskTradeOffer(TForm1& f, const QString& nick) {
     TradePartnerNick = nick;
-    ShowConfirm(
-        f, nick + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
-        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
+    ShowConfirm(f, nick + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
+                HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void AcceptTradeOffer() {
@@ -150,11 +153,10 @@ void ShowEnterCountDialog(TForm1& f, int64_t min, int64_t max, const QString& ca
             // Each unit is one command: a count the server allows can still be far more than any
             // real purchase, and would flood the connection.
             if (n > kMaxEnterCount) {
-                ShowNotice(
-                    f,
-                    QStringLiteral("Слишком большое количество: не больше %1 за один раз.")
-                        .arg(kMaxEnterCount),
-                    [&f] { HideBackground(f); }, QStringLiteral("Хорошо"));
+                ShowNotice(f,
+                           QStringLiteral("Слишком большое количество: не больше %1 за один раз.")
+                               .arg(kMaxEnterCount),
+                           HidingBackground(f), QStringLiteral("Хорошо"));
                 return;
             }
             const QString command = Commands::EnterCount(prefix);

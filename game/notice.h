@@ -18,6 +18,8 @@ void ShowNotice(TForm1& f, const QString& text, TProc okProc, const QString& cap
 void ShowConfirm(TForm1& f, const QString& text, TProc yesProc, TProc noProc, const QString& yesCaption,
                  const QString& noCaption);
 void HideBackground(TForm1& f);
+// The answer that only hides the background the notice or question showed.
+TProc HidingBackground(TForm1& f);
 void BackToLogin(TForm1& f);
 void BackToRegister(TForm1& f);
 

@@ -88,8 +88,8 @@ void LogoutConfirmed(TForm1& f) {
 
 void Button125Click(TForm1& f) {
     ShowConfirm(
-        f, QStringLiteral("Вы уверены, что хотите выйти?"), [&f] { LogoutConfirmed(f); },
-        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
+        f, QStringLiteral("Вы уверены, что хотите выйти?"), [&f] { LogoutConfirmed(f); }, HidingBackground(f),
+        QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void GoToLoginExecute(TForm1& f) {

@@ -125,7 +125,7 @@ void ConfirmShopBuy(TForm1& f, int32_t offer) {
 void AskBuyShopItem(TForm1& f, int32_t offer) {
     ShowConfirm(
         f, QStringLiteral("Вы уверены, что хотите купить?"), [&f, offer] { ConfirmShopBuy(f, offer); },
-        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
+        HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 }  // namespace

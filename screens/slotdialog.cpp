@@ -84,7 +84,7 @@ void AskSure(TForm1& f, const QString& action, void (*yes)(TForm1&)) {
     const QString item = s.Enchant >= 1 ? QStringLiteral("+%1 %2").arg(s.Enchant).arg(s.Name) : s.Name;
     ShowConfirm(
         f, QStringLiteral("Вы уверены, что хотите %1 %2?").arg(action, item), [&f, yes] { yes(f); },
-        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
+        HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 // The description in the dialog, measured at the width the dialog has when centred: its height with

@@ -75,7 +75,7 @@ void Button95Click(TForm1& f) {
 void Button96Click(TForm1& f) {
     ShowConfirm(
         f, QStringLiteral("Вы уверены, что хотите отказаться от квеста?"), [&f] { QuestDeclined(f); },
-        [&f] { HideBackground(f); }, QStringLiteral("Да"), QStringLiteral("Нет"));
+        HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 
 void CloseRightMenu(TForm1& f) {
@@ -167,9 +167,8 @@ void Button127Click(TForm1& f) {
     if (Hero.GroupLeader == Hero.NickName)
         Net::SendCommand(Commands::DismissFromGroup(PickedNick));
     else
-        ShowNotice(
-            f, QStringLiteral("Только лидер группы может исключать!"), [&f] { HideBackground(f); },
-            kUnderstood);
+        ShowNotice(f, QStringLiteral("Только лидер группы может исключать!"), HidingBackground(f),
+                   kUnderstood);
 }
 
 // The leader's nick names the group; the drawer and the panels stay as they are.
@@ -177,8 +176,7 @@ void Button129Click(TForm1& f) {
     if (!Hero.GroupLeader.isEmpty())
         Net::SendCommand(Commands::LeaveFromGroup(Hero.GroupLeader));
     else
-        ShowNotice(
-            f, QStringLiteral("Вы не состоите в группе!"), [&f] { HideBackground(f); }, kUnderstood);
+        ShowNotice(f, QStringLiteral("Вы не состоите в группе!"), HidingBackground(f), kUnderstood);
 }
 
 // The page follows the current quest; the lists show what the server sent last. The bag and the
