@@ -94,6 +94,11 @@ void TForm1::Timer1Timer(TObject*) {
     }
     QString payload;
     const TPumpEvent event = PumpStep(Net::Pump, payload);
+    // Nothing to cut until more text arrives: the pump rests until the next received text wakes it.
+    // After a handler it goes on with what is left in the buffer, also what arrived meanwhile, and
+    // also when the handler failed: the error report ends that one message, not the pump.
+    const auto settle = qScopeGuard(
+        [this, event] { Timer1->SetIdle(event == TPumpEvent::None || Net::Pump.ReceiveBuffer.isEmpty()); });
     switch (event) {
         case TPumpEvent::SuspiciousActivity:
             ShowLoginRefusal(*this, QStringLiteral("errorsaad"));
@@ -110,9 +115,6 @@ void TForm1::Timer1Timer(TObject*) {
         default:
             break;
     }
-    // Nothing to cut until more text arrives: the pump rests until the next received text wakes it.
-    // After a handler it goes on with what is left in the buffer, also what arrived meanwhile.
-    Timer1->SetIdle(event == TPumpEvent::None || Net::Pump.ReceiveBuffer.isEmpty());
 }
 
 void TForm1::EnterToGame() {

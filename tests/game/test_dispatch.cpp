@@ -762,6 +762,56 @@ TEST_F(PumpBoundary, MalformedAccountMessagesReportNothing) {
     EXPECT_EQ(Lines(form->SystemChatMemo).value(Lines(form->SystemChatMemo).size() - 1), u"последнее");
 }
 
+// ---- The pump as the program runs it: its timer running, received text waking it --------------
+
+struct RunningPumpCase {
+    const char16_t* Failing;    // a frame whose handler fails on a strict number field
+    bool ArrivesDuringHandler;  // the good frame arrives while the failing handler runs, else before
+};
+
+std::ostream& operator<<(std::ostream& o, const RunningPumpCase& c) {
+    return o << QString::fromUtf16(c.Failing).toStdString()
+             << (c.ArrivesDuringHandler ? " (text meanwhile)" : "");
+}
+
+const RunningPumpCase kRunningPumpCases[] = {
+    {u"SILVER|abc|", false},
+    {u"GIVEEXPGOLD|12|x|0|0|", false},
+    {u"REGISTER|NickInvalid|", false},
+    {u"REGISTER|NickInvalid|", true},
+};
+
+class RunningPump : public PumpBoundary, public testing::WithParamInterface<RunningPumpCase> {
+protected:
+    void TearDown() override {
+        form->Timer1->SetEnabled(false);
+        form->GoToRegister->OnExecute = Original;
+        PumpBoundary::TearDown();
+    }
+    TNotifyEvent Original;
+};
+
+// A failing handler ends its own message only: the frames behind it, already received or arriving
+// while it ran, are handled without any further text from the server.
+TEST_P(RunningPump, AFailedMessageLeavesThePumpGoingOn) {
+    const RunningPumpCase& c = GetParam();
+    const QString next = Frame(QStringLiteral("NEWS|дальше|"));
+    Original = form->GoToRegister->OnExecute;
+    form->GoToRegister->OnExecute = [this, &c, next](TObject*) {
+        if (c.ArrivesDuringHandler) form->OnData(nullptr, next);
+        (void)TFieldReader(QStringLiteral("X|abc|")).Int();
+    };
+    form->Timer1->SetEnabled(true);
+    form->OnData(nullptr, Frame(QString::fromUtf16(c.Failing)) + (c.ArrivesDuringHandler ? QString() : next));
+
+    EXPECT_TRUE(WaitFor([this] { return Lines(form->SystemChatMemo).contains(QStringLiteral("дальше")); }))
+        << "the frame behind the failing one waits for more text";
+    EXPECT_EQ(Reported.size(), 1) << Reported.join(u'\n').toStdString();
+    EXPECT_TRUE(Net::Pump.ReceiveBuffer.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pump, RunningPump, testing::ValuesIn(kRunningPumpCases));
+
 // ---- Announcements -----------------------------------------------------------------------------
 
 // "#G" and "#P" lines ring the announcement, whatever the case of its file name; the other channels
