@@ -1,5 +1,6 @@
 // The real executables, started as a player or a reviewer starts them: the program comes up
 // offscreen and ends cleanly when asked; the screenshot tool writes the form's picture.
+#include "platform/launchedapps.h"
 #include "tests/support/files.h"
 #include "tests/support/game_start.h"
 #include "tests/support/local_game_server.h"
@@ -8,12 +9,15 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -55,17 +59,66 @@ bool ReportedAnError(const QString& stderrText) {
     return false;
 }
 
+// The arguments of unshare(1) that give a program a process-id space of its own, where it sees no
+// other process of the machine; none when the system allows neither form.
+std::optional<QStringList> PrivatePidSpace() {
+    const QStringList forms[] = {
+        {"--pid", "--fork", "--mount-proc", "--kill-child"},
+        {"--user", "--map-root-user", "--pid", "--fork", "--mount-proc", "--kill-child"},
+    };
+    for (const QStringList& args : forms) {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), args + QStringList{QStringLiteral("true")});
+        if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0)
+            return args;
+        probe.kill();
+        probe.waitForFinished(5000);
+    }
+    return std::nullopt;
+}
+
+// The first child of a process, or 0 while it has none.
+qint64 ChildOf(qint64 pid) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly)) return 0;
+    return children.readAll().split(' ').value(0).trimmed().toLongLong();
+}
+
+// The running copies of the program among the user's processes.
+int RunningCopies() {
+    QStringList apps;
+    LaunchedApps::FromProc(apps, QStringLiteral("/proc"), ::getuid());
+    return int(apps.count(QStringLiteral("Korvalend")));
+}
+
 TEST(Smoke, ProgramStartsOffscreenAndClosesCleanlyOnSignal) {
-    // One after another: a second copy running at the same time would end itself at once.
+    // The program ends itself when it sees another copy of itself: a player's game, a second test
+    // run or a test that stands in for copies would end it. It therefore runs where it sees no other
+    // process; where the system gives it no such place, only while no copy runs.
+    const std::optional<QStringList> privateSpace = PrivatePidSpace();
+    if (!privateSpace && RunningCopies() > 0)
+        GTEST_SKIP() << "another copy of the program runs, and no private process-id space can be had";
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(sig));
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         QProcess program;
         program.setProcessEnvironment(IsolatedEnvironment(home));
-        program.start(QStringLiteral(KORVALEND_EXE), {});
+        if (privateSpace)
+            program.start(QStringLiteral("unshare"),
+                          *privateSpace + QStringList{QStringLiteral(KORVALEND_EXE)});
+        else
+            program.start(QStringLiteral(KORVALEND_EXE), {});
         ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
-        const qint64 pid = program.processId();
+        // In its own space the program is the child of unshare, which passes no signal on.
+        qint64 pid = program.processId();
+        if (privateSpace)
+            WaitFor(
+                [&] {
+                    return program.state() != QProcess::Running || (pid = ChildOf(program.processId())) != 0;
+                },
+                30000);
 
         const bool up =
             WaitFor([&] { return program.state() != QProcess::Running || CatchesSignal(pid, sig); }, 60000);
@@ -119,6 +172,32 @@ ShootRun RunShoot(const QTemporaryDir& home, const QStringList& args) {
             QString::fromUtf8(shoot.readAllStandardOutput())};
 }
 
+// Two programs named as the game, running until the test ends: a player's game and another copy, as
+// the tool meets them on a reviewer's desktop.
+class RunningGameCopies {
+public:
+    explicit RunningGameCopies(const QTemporaryDir& home) {
+        const QString copy = home.filePath(QStringLiteral("copies/Korvalend"));
+        QDir().mkpath(QFileInfo(copy).path());
+        if (!QFile::copy(QStringLiteral("/bin/sleep"), copy)) return;
+        for (QProcess& p : FCopies) p.start(copy, {QStringLiteral("infinity")});
+    }
+    bool Running() {
+        for (QProcess& p : FCopies)
+            if (!p.waitForStarted(10000)) return false;
+        return true;
+    }
+    ~RunningGameCopies() {
+        for (QProcess& p : FCopies) {
+            p.kill();
+            p.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcess FCopies[2];
+};
+
 class ShootTool : public testing::Test {
 protected:
     void SetUp() override {
@@ -126,9 +205,12 @@ protected:
             GTEST_SKIP() << "the shoot target is not built: " << ShootPath().toStdString();
         ASSERT_TRUE(home.isValid());
         png = home.filePath(QStringLiteral("shot.png"));
+        ASSERT_TRUE(copies.Running());
     }
     QTemporaryDir home;
     QString png;
+    // The tool is no copy of the game: the game's one-copy rule does not end it.
+    RunningGameCopies copies{home};
 };
 
 TEST_F(ShootTool, WritesThePictureOfTheForm) {

@@ -272,7 +272,7 @@ TEST_F(Connection, SecondCopyEndsItself) {
         form->FormCreate(form);
         EXPECT_EQ(Application->Terminated(), c.terminates) << c.apps.join(u' ').toStdString();
     }
-    LaunchedApps::SetCollector({});
+    SeeNoOtherCopies();
 }
 
 TEST_F(Connection, DimmerTapClosesDialogsAndLeavesTradeOnlyThroughTheServer) {

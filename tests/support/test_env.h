@@ -22,6 +22,10 @@ private:
     QCoreApplication* FCore = nullptr;
 };
 
+// A form made in a test sees no other copy of the game, whatever the user runs beside the tests.
+// The test runner installs this; a test that installs another collector restores it.
+void SeeNoOtherCopies();
+
 // Serves events until cond() holds or the bound runs out; returns cond().
 inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000) {
     QDeadlineTimer deadline(timeoutMs);

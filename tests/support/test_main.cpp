@@ -2,6 +2,7 @@
 // private HOME and XDG_DATA_HOME so that no test touches the user's files.
 #include "tests/support/test_env.h"
 
+#include "platform/launchedapps.h"
 #include "platform/mainthread.h"
 #include "platform/thread.h"
 
@@ -25,6 +26,7 @@ TestEnv::TestEnv(int& argc, char** argv) : FHome(std::make_unique<QTemporaryDir>
     qputenv("XDG_CONFIG_HOME", (FHome->path() + QStringLiteral("/config")).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #if KORVALEND_TEST_UI
+    SeeNoOtherCopies();
     FApp = new TApplication(argc, argv);
 #else
     FCore = new QCoreApplication(argc, argv);
@@ -42,6 +44,10 @@ TestEnv::~TestEnv() {
     TThread::TerminateAll(20000);
     delete FCore;
 #endif
+}
+
+void SeeNoOtherCopies() {
+    LaunchedApps::SetCollector([](QStringList&) {});
 }
 
 QString TestEnv::DataDir() {

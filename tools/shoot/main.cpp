@@ -9,6 +9,7 @@
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "platform/exceptions.h"
+#include "platform/launchedapps.h"
 #include "platform/mainthread.h"
 #include "platform/sound.h"
 #include "screens/screens.h"
@@ -526,6 +527,9 @@ int Shoot(const ShootOptions& o, const QString& dataFolder, const std::function<
         ++reported;
         Say(QStringLiteral("reported: %1").arg(text));
     };
+    // A reviewer's tool, often beside a running game: it is no copy of the game, and the game's
+    // one-copy rule, which counts the user's programs, would end it.
+    LaunchedApps::SetCollector([](QStringList&) {});
     try {
         Application->CreateForm(Form1, BindScreens);
     } catch (const std::exception& e) {
