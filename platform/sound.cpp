@@ -52,26 +52,19 @@ constexpr qint64 kLifeMarginMs = 10000;
 constexpr int kStopWaitMs = 2000;
 
 // The players, living on the sound thread: up to kVoicesPerSound for each sound, made on its first
-// plays. A player keeps its sound for good: Qt's sample cache can wait for ever when a player
-// changes its source or is freed while another sound loads, so neither happens before the end.
+// plays, up to kMaxPlayers in all. A player is never freed and changes its sound only while no
+// player loads one: Qt's sample cache can wait for ever otherwise.
 class Voices : public QObject {
 public:
     void Play(const QString& path) {
-        auto sound = FBySound.find(path);
-        if (sound == FBySound.end() && FBySound.size() < kMaxSounds) sound = FBySound.insert(path, {});
-        Voice* v = nullptr;
-        if (sound != FBySound.end())
-            for (Voice*& slot : *sound) {
-                if (!slot) slot = Make(path);
-                if (!Busy(*slot)) {
-                    v = slot;
-                    break;
-                }
-            }
-        if (v)
-            Start(*v);
+        const auto busy = [this](int i) { return Busy(FVoices[size_t(i)]); };
+        const Sound::PlayerPool::Choice c = FPool.Take(path, busy, Loading());
+        if (c.Made) Make(path);
+        if (c.NewSound) FVoices[size_t(c.Player)].Fx->setSource(QUrl::fromLocalFile(path));
+        if (c.Player >= 0)
+            Start(FVoices[size_t(c.Player)]);
         else
-            --gLive;  // every player of the sound is busy, or too many sounds: the play is dropped
+            --gLive;  // every player of the sound is busy, or every player is: the play is dropped
         --gQueued;
     }
 
@@ -81,11 +74,13 @@ private:
         QElapsedTimer Started;
         bool Counted = false;  // holds one unit of gLive while it plays
     };
-    // Different sounds played at all: the content has about a hundred.
-    static constexpr qsizetype kMaxSounds = Sound::kMaxPlayers / Sound::kVoicesPerSound;
 
     static bool Busy(const Voice& v) {
         return v.Fx->isPlaying() && v.Started.isValid() && v.Started.elapsed() < Sound::LifeLimitMs(0);
+    }
+    bool Loading() const {
+        return std::any_of(FVoices.begin(), FVoices.end(),
+                           [](const Voice& v) { return v.Fx->status() == QSoundEffect::Loading; });
     }
     static void Uncount(Voice& v) {
         if (!v.Counted) return;
@@ -93,7 +88,7 @@ private:
         --gLive;
     }
 
-    Voice* Make(const QString& path) {
+    void Make(const QString& path) {
         Voice& v = FVoices.emplace_back();
         v.Fx = new QSoundEffect(this);
         ++gMade;
@@ -103,7 +98,6 @@ private:
         connect(v.Fx, &QSoundEffect::playingChanged, this, ended);
         connect(v.Fx, &QSoundEffect::statusChanged, this, ended);
         v.Fx->setSource(QUrl::fromLocalFile(path));
-        return &v;
     }
 
     // The play's unit of gLive passes to the player while it plays.
@@ -121,7 +115,7 @@ private:
     }
 
     std::deque<Voice> FVoices;  // stable places: the players' connections hold them
-    QHash<QString, std::array<Voice*, Sound::kVoicesPerSound>> FBySound;
+    Sound::PlayerPool FPool;    // which of FVoices a play takes
 };
 
 // The players are never freed: freeing a player can wait for ever inside Qt's sample cache, and
@@ -182,6 +176,32 @@ bool Sound::StartCap::Admit(const QString& key, qint64 nowMs) {
     FNext = (FNext + 1) % kMaxPerSecond;
     FFull = FFull || FNext == 0;
     return true;
+}
+
+Sound::PlayerPool::Choice Sound::PlayerPool::Take(const QString& path, const std::function<bool(int)>& busy,
+                                                  bool soundLoading) {
+    ++FPlays;
+    int own = 0, oldest = -1;
+    for (int i = 0; i < Players(); ++i) {
+        const Player& p = FPlayers[size_t(i)];
+        if (p.Path == path) {
+            ++own;
+            if (!busy(i)) {
+                FPlayers[size_t(i)].LastPlay = FPlays;
+                return {i, false, false};
+            }
+        } else if (!busy(i) && (oldest < 0 || p.LastPlay < FPlayers[size_t(oldest)].LastPlay)) {
+            oldest = i;
+        }
+    }
+    if (own >= kVoicesPerSound) return {};
+    if (Players() < kMaxPlayers) {
+        FPlayers.push_back({path, FPlays});
+        return {Players() - 1, true, false};
+    }
+    if (oldest < 0 || soundLoading) return {};
+    FPlayers[size_t(oldest)] = {path, FPlays};
+    return {oldest, false, true};
 }
 
 void Sound::PlayOnce(const QString& path) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace Sound {
 
@@ -56,6 +57,30 @@ private:
     std::array<qint64, kMaxPerSecond> FRecent{};  // the last admitted starts, a ring
     int FNext = 0;                                // the oldest of FRecent
     bool FFull = false;                           // every place of FRecent holds a start
+};
+
+// Which player a play takes: an idle one of the sound's own, else a new one while fewer than
+// kMaxPlayers exist, else the least recently played idle player of another sound, which takes the
+// new sound. Players are numbered in the order they were made.
+class PlayerPool {
+public:
+    struct Choice {
+        int Player = -1;        // -1: the play is dropped
+        bool Made = false;      // a new player, numbered Player
+        bool NewSound = false;  // an existing player that changes its sound to the play's
+    };
+    // busy(i): player i still plays its sound. soundLoading: some player still loads its sound;
+    // then no player changes its sound (Qt's sample cache can wait for ever), and the play is dropped.
+    Choice Take(const QString& path, const std::function<bool(int)>& busy, bool soundLoading);
+    int Players() const { return int(FPlayers.size()); }
+
+private:
+    struct Player {
+        QString Path;
+        quint64 LastPlay = 0;
+    };
+    std::vector<Player> FPlayers;
+    quint64 FPlays = 0;
 };
 
 }  // namespace Sound

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,75 @@ TEST(SoundStartCap, ManySoundsOverTimeAreAllAdmittedWithinTheRate) {
     // One start every 40 ms, each of another sound: 25 a second, below the cap, for 2,000 sounds.
     Sound::StartCap cap;
     for (int k = 0; k < 2000; ++k) ASSERT_TRUE(cap.Admit(QStringLiteral("s%1").arg(k), 40 * k)) << k;
+}
+
+// ---- Which player a play takes --------------------------------------------------------------
+
+struct PoolStep {
+    std::string Path;
+    std::set<int> Busy;  // players still playing
+    bool Loading = false;
+    int Player = -1;  // -1: dropped
+    bool Made = false;
+    bool NewSound = false;
+};
+
+// Plays "s0" ... "s<n-1>" once each, on idle players.
+void Fill(Sound::PlayerPool& pool, int n) {
+    for (int k = 0; k < n; ++k)
+        pool.Take(
+            QStringLiteral("s%1").arg(k), [](int) { return false; }, false);
+}
+
+void RunPool(Sound::PlayerPool& pool, const std::vector<PoolStep>& steps) {
+    for (const PoolStep& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.Path << " with " << s.Busy.size() << " busy");
+        const auto c = pool.Take(
+            QString::fromStdString(s.Path), [&s](int i) { return s.Busy.count(i) > 0; }, s.Loading);
+        EXPECT_EQ(c.Player, s.Player);
+        EXPECT_EQ(c.Made, s.Made);
+        EXPECT_EQ(c.NewSound, s.NewSound);
+    }
+}
+
+TEST(SoundPlayerPool, ASoundHasTwoPlayersMadeOnItsFirstPlays) {
+    static_assert(Sound::kVoicesPerSound == 2);
+    Sound::PlayerPool pool;
+    RunPool(pool, {{"a", {}, false, 0, true, false},
+                   {"a", {}, false, 0, false, false},  // idle again: the same player
+                   {"a", {0}, false, 1, true, false},  // overlaps its first play
+                   {"a", {0, 1}, false, -1, false, false},
+                   {"b", {0, 1}, false, 2, true, false},
+                   {"a", {1}, false, 0, false, false}});
+    EXPECT_EQ(pool.Players(), 3);
+}
+
+// Beyond the players' bound a new sound takes the player played least recently, also after more
+// sounds than the bound were played; a busy player is not taken, and none changes its sound while
+// a sound loads.
+TEST(SoundPlayerPool, ANewSoundBeyondTheBoundTakesTheLeastRecentlyPlayedPlayer) {
+    const int n = Sound::kMaxPlayers;
+    Sound::PlayerPool pool;
+    Fill(pool, n);
+    ASSERT_EQ(pool.Players(), n);
+    RunPool(pool, {{"s0", {}, false, 0, false, false},  // played again: s1 is now the oldest
+                   {"new", {}, false, 1, false, true},
+                   {"new", {}, false, 1, false, false},
+                   {"s1", {2}, false, 3, false, true},  // s2's player still plays
+                   {"late", {}, true, -1, false, false},
+                   {"late", {}, false, 2, false, true}});
+    std::set<int> all;
+    for (int i = 0; i < n; ++i) all.insert(i);
+    RunPool(pool, {{"more", all, false, -1, false, false}});
+    EXPECT_EQ(pool.Players(), n) << "no player beyond the bound";
+
+    // Many more sounds than players: each still gets one.
+    for (int k = 0; k < 3 * n; ++k) {
+        const auto c = pool.Take(
+            QStringLiteral("x%1").arg(k), [](int) { return false; }, false);
+        ASSERT_GE(c.Player, 0) << k;
+    }
+    EXPECT_EQ(pool.Players(), n);
 }
 
 }  // namespace
