@@ -7,8 +7,10 @@ class TForm1;
 // single slots.
 constexpr float kQuickRowHeight = 48;
 constexpr float kQuickRowGap = 4;
-// An effect icon and its gap to the next, across and down.
-constexpr float kEffectIconPitch = 26;
+// An effect icon and its gap to the next, across and down: its time label, under the icon's
+// lower half, takes the whole width, so that "59м." or "720ч." shows whole beside its neighbours.
+constexpr float kEffectIconPitch = 32;
+constexpr float kEffectIconSize = 24;
 
 // Whether the quick bar, both single slots and both drawer buttons fit side by side in one row
 // of that width. When they do not, they get a second row under the bar: nothing of the quick row

@@ -212,9 +212,12 @@ void PlaceEffectIcons(TForm1& f) {
         if (picture) ++k;
         auto* c = dynamic_cast<TControl*>(o);
         if (!c || k < 0) continue;
-        const float x = aw - float(k % perRow + 1) * kEffectIconPitch + 1;
+        const float cell = aw - float(k % perRow + 1) * kEffectIconPitch;
         const float y = float(k / perRow) * kEffectIconPitch + 1;
-        c->SetPosition(picture ? QPointF(x, y) : QPointF(x - 1, y + 12));
+        if (picture)
+            c->SetPosition({cell + (kEffectIconPitch - kEffectIconSize) / 2, y});
+        else
+            c->SetBounds(cell, y + 12, kEffectIconPitch, c->Height());
     }
 }
 

@@ -528,6 +528,31 @@ TEST_F(StatusRefresh, EffectIconsLieOverNothingAScreenShows) {
     for (TBuffVisual& icon : Hero.BuffVisual) icon.ID = 0;
 }
 
+// Each effect's time shows whole, its label clear of every other icon's label, with the widest
+// times an icon shows: minutes and seconds up to 59, hours up to three digits.
+TEST_F(StatusRefresh, EveryEffectTimeShowsWholeBesideItsNeighbours) {
+    BindSlotPictures(*form);
+    for (int k = 1; k <= kBuffVisualCount; ++k) Hero.BuffVisual[k].ID = 1000 + k;
+    for (const Size s : kCheckedSizes) {
+        Settle(*form, s.width, s.height);
+        for (const char16_t* time : {u"59м.", u"23ч.", u"59с.", u"720ч."}) {
+            const QString text = QString::fromUtf16(time);
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(s.width) + "x" +
+                         std::to_string(s.height));
+            for (int k = 1; k <= kBuffVisualCount; ++k) Hero.BuffVisual[k].TimeLabel->SetText(text);
+            for (int k = 1; k <= kBuffVisualCount; ++k) {
+                const TText* label = Hero.BuffVisual[k].TimeLabel;
+                EXPECT_LE(label->TextWidth(), label->ContentRect().width()) << "label " << k;
+                for (int j = 1; j < k; ++j)
+                    EXPECT_FALSE(
+                        label->AbsoluteRect().intersects(Hero.BuffVisual[j].TimeLabel->AbsoluteRect()))
+                        << "labels " << j << " and " << k;
+            }
+        }
+    }
+    for (TBuffVisual& icon : Hero.BuffVisual) icon.ID = 0;
+}
+
 // At the window sizes a player starts with, every button of a main screen shows whole: none is
 // cut by the bottom of the main view or lies under the silver label.
 TEST_F(StatusRefresh, EveryButtonOfTheMainScreensShowsWhole) {
