@@ -30,6 +30,9 @@ int64_t TFieldReader::Int64() {
 bool TFieldReader::Bool() {
     return StrToBool(Text());
 }
+int32_t TFieldReader::IntDef(int32_t def) {
+    return StrToIntDef(Text(), def);
+}
 int64_t TFieldReader::Int64Def(int64_t def) {
     return StrToInt64Def(Text(), def);
 }

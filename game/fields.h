@@ -18,6 +18,7 @@ public:
     int64_t Int64();
     bool Bool();
     // A field that is no number gives def.
+    int32_t IntDef(int32_t def);
     int64_t Int64Def(int64_t def);
 
     // True while a field ended by a bar is left.

@@ -114,9 +114,9 @@ void HandleReadyToEnchant(TForm1&, const QString& payload) {
 
 void HandleCount(TForm1&, const QString& payload) {
     TFieldReader fields(payload);
-    // Both fields strict: a count that is no number must not pass for a stack of one.
-    const int32_t k = fields.Int();
-    const int64_t n = fields.Int64();
+    // Neither field is strict: one that is no number counts as 1.
+    const int32_t k = fields.IntDef(1);
+    const int64_t n = fields.Int64Def(1);
     if (!IsSlot(k)) return;
     TSlot& s = Hero.Slot[k];
     if (IsOneOf(s.Item, kPotions)) PlayGameSound(QStringLiteral("hills"));

@@ -6,7 +6,6 @@
 #include "game/state.h"
 #include "game/trade.h"
 #include "ui/listbox.h"
-#include "ui/memo.h"
 #include "ui/shapes.h"
 
 void ResetSession(TForm1& f) {
@@ -16,9 +15,6 @@ void ResetSession(TForm1& f) {
     f.Panel39->SetEnabled(true);
     ClearTarget(f);
     f.Players->Clear();
-    for (TMemo* memo :
-         {f.GlobalChatMemo, f.TradeChatMemo, f.GroupChatMemo, f.PersonalChatMemo, f.SystemChatMemo})
-        memo->Lines().Clear();
     ClearEffects();
     ClearCooldowns();
 }

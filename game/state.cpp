@@ -28,9 +28,13 @@ bool HasCurrentQuest() {
 }
 
 void ClearSelection() {
-    EnchantSource = -1;
     SelectedId = -1;
     MoveMode = false;
+}
+
+void ClearSelectionAndEnchant() {
+    EnchantSource = -1;
+    ClearSelection();
 }
 
 void ResetGameState() {

@@ -141,8 +141,8 @@ extern const QString ShopPictureFile;
 
 // What one session of play leaves behind and the next must not inherit: the pending item
 // selection, the armed enchant, the trade pick, the fight lock, the picked and asking players'
-// nicks and the chat's unread counts. ResetSession assigns a fresh one (`= {}`), so a member added
-// here is reset without further code.
+// nicks. ResetSession assigns a fresh one (`= {}`), so a member added here is reset without
+// further code.
 struct TSessionState {
     // The slot of an enchant item waiting for its target slot; -1 none.
     int32_t EnchantSource = -1;
@@ -156,7 +156,6 @@ struct TSessionState {
     QString PickedNick;
     QString TradePartnerNick;
     QString InviterNick;
-    int32_t UnreadGlobal = 0, UnreadTrade = 0, UnreadSystem = 0, UnreadGroup = 0, UnreadPersonal = 0;
 };
 
 // Every game global that a session changes, with its value at program load. ResetGameState assigns
@@ -164,6 +163,8 @@ struct TSessionState {
 struct TGameState {
     THero Hero;
     TSessionState Session;
+    // Unread lines of the five chat pages; like the pages, they outlive a session.
+    int32_t UnreadGlobal = 0, UnreadTrade = 0, UnreadSystem = 0, UnreadGroup = 0, UnreadPersonal = 0;
     int32_t AuctionMode = 1, AuctionBuyMode = 1;
     int32_t AuctionPageCount = 1, AuctionBuyPageCount = 1;
     QString AuctionSearchText, AuctionBuySearchText;
@@ -215,11 +216,11 @@ inline TAnimation& BiffTemplate = Game.BiffTemplate;
 inline QString& TradePartnerNick = Game.Session.TradePartnerNick;
 inline std::unique_ptr<TAudioManager>& SoundPlayer = Game.SoundPlayer;
 inline int64_t& MusicTicks = Game.MusicTicks;
-inline int32_t& UnreadGlobal = Game.Session.UnreadGlobal;
-inline int32_t& UnreadTrade = Game.Session.UnreadTrade;
-inline int32_t& UnreadSystem = Game.Session.UnreadSystem;
-inline int32_t& UnreadGroup = Game.Session.UnreadGroup;
-inline int32_t& UnreadPersonal = Game.Session.UnreadPersonal;
+inline int32_t& UnreadGlobal = Game.UnreadGlobal;
+inline int32_t& UnreadTrade = Game.UnreadTrade;
+inline int32_t& UnreadSystem = Game.UnreadSystem;
+inline int32_t& UnreadGroup = Game.UnreadGroup;
+inline int32_t& UnreadPersonal = Game.UnreadPersonal;
 inline QString& InviterNick = Game.Session.InviterNick;
 inline std::unique_ptr<TStringList>& ItemNames = Game.ItemNames;
 inline QString& CurrencyString = Game.CurrencyString;
@@ -232,9 +233,14 @@ void PlayGameSound(const QString& name);
 // "Текущий квест".
 bool HasCurrentQuest();
 
-// Nothing selected: no slot, no enchant source, no move. (ResetSession in game/session.h drops
-// the rest of a session.)
+// No slot selected and no move pending; an armed enchant and a trade pick stay. The dimmers, the
+// quest screen, the login and registration screens, a premium purchase and the slot dialog's
+// commands drop only this. (ResetSession in game/session.h drops the rest of a session.)
 void ClearSelection();
+
+// The selection and the armed enchant too: what a slot tap that acts, and Back on the slot
+// dialog, leave.
+void ClearSelectionAndEnchant();
 
 // Puts every value above back to its value at program load: the sound manager is freed, the lists
 // are new and empty, control references are dropped (the controls stay with the form). For a fresh

@@ -101,7 +101,7 @@ void Back(TForm1& f) {
     if (OnScreen(f.Login)) return;
     if (HideFirstShown({f.AddToAuc, f.AucBuyFilter, f.AucFilter, f.Areyousure})) return;
     if (OnScreen(f.SlotDialog)) {
-        ClearSelection();
+        ClearSelectionAndEnchant();
         f.SlotDialog->Hide();
         return;
     }

@@ -36,7 +36,7 @@ struct TChatChannelRow {
     TLayout* F::*Page;
     TMemo* F::*Memo;
     TEdit* F::*Edit;  // none on the system channel, which takes no input
-    int32_t TSessionState::*Unread;
+    int32_t TGameState::*Unread;
     Commands::TChatChannel Channel;  // what the edit sends on
     // Runs after a tap on the memo; none: the tap only drops the edit's focus.
     void (*OfferReply)(TForm1&);
@@ -44,16 +44,15 @@ struct TChatChannelRow {
 
 using C = Commands::TChatChannel;
 constexpr TChatChannelRow kChannels[] = {
-    {&F::Text97, &F::GlobalChat, &F::GlobalChatMemo, &F::GlobalChatEdit, &TSessionState::UnreadGlobal,
-     C::Global, OfferReplyFromGlobalChat},
-    {&F::Text98, &F::TradeChat, &F::TradeChatMemo, &F::TradeChatEdit, &TSessionState::UnreadTrade, C::Trade,
+    {&F::Text97, &F::GlobalChat, &F::GlobalChatMemo, &F::GlobalChatEdit, &TGameState::UnreadGlobal, C::Global,
+     OfferReplyFromGlobalChat},
+    {&F::Text98, &F::TradeChat, &F::TradeChatMemo, &F::TradeChatEdit, &TGameState::UnreadTrade, C::Trade,
      OfferReplyFromTradeChat},
-    {&F::Text99, &F::SystemChat, &F::SystemChatMemo, nullptr, &TSessionState::UnreadSystem, C::Global,
+    {&F::Text99, &F::SystemChat, &F::SystemChatMemo, nullptr, &TGameState::UnreadSystem, C::Global, nullptr},
+    {&F::Text100, &F::GroupChat, &F::GroupChatMemo, &F::GroupChatEdit, &TGameState::UnreadGroup, C::Group,
      nullptr},
-    {&F::Text100, &F::GroupChat, &F::GroupChatMemo, &F::GroupChatEdit, &TSessionState::UnreadGroup, C::Group,
-     nullptr},
-    {&F::Text101, &F::PersonalChat, &F::PersonalChatMemo, &F::PersonalChatEdit,
-     &TSessionState::UnreadPersonal, C::Personal, OfferReplyFromPersonalChat},
+    {&F::Text101, &F::PersonalChat, &F::PersonalChatMemo, &F::PersonalChatEdit, &TGameState::UnreadPersonal,
+     C::Personal, OfferReplyFromPersonalChat},
 };
 static_assert(std::size(kChannels) == 5);
 constexpr const TChatChannelRow& kPersonal = kChannels[4];
@@ -93,7 +92,7 @@ void AddressPersonal(TForm1& f, const QString& nick) {
 }
 
 void ChatTabClick(TForm1& f, const TChatChannelRow& chosen) {
-    Game.Session.*chosen.Unread = 0;
+    Game.*chosen.Unread = 0;
     ColourTabs(f, chosen);
     for (const TChatChannelRow& row : kChannels) (f.*row.Page)->SetVisible(&row == &chosen);
     (f.*chosen.Page)->BringToFront();

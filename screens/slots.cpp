@@ -118,21 +118,21 @@ void SlotAction(TForm1& f, int slot) {
             return;
         }
         Net::SendCommand(Commands::Enchant(EnchantSource, slot));
-        ClearSelection();
+        ClearSelectionAndEnchant();
         return;
     }
     if (MoveMode && SelectedId != slot) {
         Net::SendCommand(Commands::ExchangeItems(SelectedId, slot));
-        ClearSelection();
+        ClearSelectionAndEnchant();
         return;
     }
     if (StorageOpen(f) && (SlotKinds::IsStorage(slot) || SlotKinds::IsBag(slot))) {
         Net::SendCommand(SlotKinds::IsStorage(slot) ? Commands::UnHran(slot) : Commands::InHran(slot));
-        ClearSelection();
+        ClearSelectionAndEnchant();
         return;
     }
     const bool arms = IsEnchantMaterial(s.Item);
     if (!arms) Net::SendCommand(Commands::UseSlot(slot));
-    ClearSelection();
+    ClearSelectionAndEnchant();
     if (arms) EnchantSource = slot;
 }

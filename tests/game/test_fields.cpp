@@ -47,13 +47,15 @@ TEST(Fields, RestKeepsTheBars) {
 }
 
 TEST(Fields, NumbersConvertStrictlyOrWithDefault) {
-    TFieldReader r(QStringLiteral("KW|-5|2147483648|TRUE|0|x|7|"));
+    TFieldReader r(QStringLiteral("KW|-5|2147483648|TRUE|0|x|7|2147483648|-9|"));
     EXPECT_EQ(r.Int(), -5);
     EXPECT_EQ(r.Int64(), 2147483648LL);
     EXPECT_TRUE(r.Bool());
     EXPECT_FALSE(r.Bool());
     EXPECT_EQ(r.Int64Def(-1), -1);
     EXPECT_EQ(r.Int64Def(-1), 7);  // the field that was no number is taken all the same
+    EXPECT_EQ(r.IntDef(1), 1);     // beyond 32 bits
+    EXPECT_EQ(r.IntDef(1), -9);
 }
 
 TEST(Fields, StrictConversionRaisesOnNoNumber) {

@@ -326,7 +326,8 @@ TEST_F(GameStart, ASecondGameStartRepeatsEveryStepWithTheSameControls) {
     EXPECT_EQ(ActionsRun.size(), 2);
 }
 
-// Also without a disconnection between them, as when the server starts the game again.
+// Also without a disconnection between them, as when the server starts the game again. The chat
+// is no leftover: its pages and counts stay.
 TEST_F(GameStart, AGameStartBeginsWithNothingOfAnEarlierSession) {
     Receive(StatsMessage().SetSlot(121, "Свиток", 241, 2, 0, "").Payload());
     EnchantSource = 6;
@@ -341,6 +342,9 @@ TEST_F(GameStart, AGameStartBeginsWithNothingOfAnEarlierSession) {
     Receive(QStringLiteral("#M[Вася]: Всем привет"));
     Receive(QStringLiteral("COOLDOWN|121|30|"));
     ASSERT_TRUE(Hero.Slot[121].CDLayout->Visible());
+    const QStringList chat = form->GlobalChatMemo->Lines().ToStringList();
+    ASSERT_EQ(chat.size(), 1);
+    const int32_t unread = UnreadGlobal;
 
     Receive(StatsMessage().SetSlot(121, "Свиток", 241, 2, 0, "").Payload());
     EXPECT_EQ(Reported, QStringList());
@@ -349,11 +353,11 @@ TEST_F(GameStart, AGameStartBeginsWithNothingOfAnEarlierSession) {
     EXPECT_FALSE(MoveMode);
     EXPECT_EQ(TradePickSlot, -1);
     EXPECT_FALSE(PvPActive);
-    EXPECT_EQ(UnreadGlobal, 0);
+    EXPECT_EQ(UnreadGlobal, unread);
     EXPECT_FALSE(form->Trade->Visible());
     EXPECT_TRUE(form->Text20->Text().isEmpty());
     EXPECT_EQ(form->Players->Count(), 0);
-    EXPECT_EQ(form->GlobalChatMemo->Lines().Count(), 0);
+    EXPECT_EQ(form->GlobalChatMemo->Lines().ToStringList(), chat);
     EXPECT_EQ(Hero.Slot[121].CD, 0);
     EXPECT_FALSE(Hero.Slot[121].CDLayout->Visible());
 }

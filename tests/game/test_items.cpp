@@ -280,6 +280,7 @@ TEST_F(Items, ExchangeLeavesTheCooldownsOnTheirSlotNumbers) {
 TEST_F(Items, CountSetsTheStackAndPotionsAreHeard) {
     const Held elixir{12, 175, 5, 0, u"Эликсир", u""};
     const Held sword{3, 7, 1, 2, u"Меч", u""};
+    const Held potion{1, 15, 2, 0, u"Зелье", u""};
     const QStringList hills = {QStringLiteral("hills")};
     Run({
         {u"COUNT|12|3|", {elixir}, {{12, 175, 3, 0, u"Эликсир", u"", 175, "3"}}, hills},
@@ -287,14 +288,16 @@ TEST_F(Items, CountSetsTheStackAndPotionsAreHeard) {
         {u"COUNT|3|0|", {sword}, {{3, 7, 0, 2, u"Меч", u"", 7, "-"}}},
         {u"COUNT|3|9000000000|", {sword}, {{3, 7, 9000000000, 2, u"Меч", u"", 7, "+2"}}},
         {u"COUNT|110|4|", {}, {{110, 0, 4, 0, u"", u"", kNoPicture, "-"}}},
-        // A field that is no number changes no slot, not slot 1 nor any other, and is reported.
-        {u"COUNT|12|abc|", {elixir}, {}, {}, {}, 0, true},
-        {u"COUNT|12|", {elixir}, {}, {}, {}, 0, true},
-        {u"COUNT|x|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
-        {u"COUNT||4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
-        {u"COUNT|4294967297|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}, {}, {}, 0, true},
+        // A field that is no number (none, empty, beyond 32 bits for the slot) counts as 1, and
+        // nothing is reported.
+        {u"COUNT|12|abc|", {elixir}, {{12, 175, 1, 0, u"Эликсир", u"", 175, "1"}}, hills},
+        {u"COUNT|12|", {elixir}, {{12, 175, 1, 0, u"Эликсир", u"", 175, "1"}}, hills},
+        {u"COUNT|x|4|", {potion}, {{1, 15, 4, 0, u"Зелье", u"", 15, "4"}}, hills},
+        {u"COUNT||4|", {potion}, {{1, 15, 4, 0, u"Зелье", u"", 15, "4"}}, hills},
+        {u"COUNT|4294967297|4|", {potion}, {{1, 15, 4, 0, u"Зелье", u"", 15, "4"}}, hills},
+        {u"COUNT|", {potion}, {{1, 15, 1, 0, u"Зелье", u"", 15, "1"}}, hills},
         // A number that names no slot changes nothing.
-        {u"COUNT|0|4|", {{1, 15, 2, 0, u"Зелье", u""}}, {}},
+        {u"COUNT|0|4|", {potion}, {}},
         {u"COUNT|374|4|", {}, {}},
     });
 }

@@ -1,6 +1,7 @@
 // One session's leftovers against the next: whatever the player or the server left pending, a
-// lost connection and a new login with its game start begin from nothing. And the premium
-// purchase question, however it goes, never leaves its offer id in the slot selection.
+// lost connection and a new login with its game start begin from nothing, while the chat keeps
+// its pages and counts. And the premium purchase question, however it goes, never leaves its
+// offer id in the slot selection.
 #include "tests/screens/slots_fixture.h"
 
 #include "ui/listbox.h"
@@ -17,11 +18,13 @@ protected:
         Sync();
         ASSERT_TRUE(EndConnection());
     }
-    void LogInAgain() {
+    // beforeGameStart: what the server sends between the login and the game start.
+    void LogInAgain(const std::function<void()>& beforeGameStart = {}) {
         const qsizetype before = Server.Received().size();
         form->StartConnection();
         ASSERT_TRUE(WaitFor([&] { return Server.Received().size() >= before + 2; }));
         ASSERT_TRUE(WaitFor([] { return Net::Pump.ServerKey > 0; }));
+        if (beforeGameStart) beforeGameStart();
         StartGame();
         form->CloseSideMenus();
         form->Timer2->SetEnabled(false);
@@ -31,8 +34,14 @@ protected:
         return {form->GlobalChatMemo, form->TradeChatMemo, form->GroupChatMemo, form->PersonalChatMemo,
                 form->SystemChatMemo};
     }
-    static int UnreadTotal() {
-        return UnreadGlobal + UnreadTrade + UnreadSystem + UnreadGroup + UnreadPersonal;
+    static QList<QStringList> ChatPages() {
+        QList<QStringList> pages;
+        for (TMemo* memo : ChatMemos()) pages << memo->Lines().ToStringList();
+        return pages;
+    }
+    // In the order of the memos.
+    static QList<int> UnreadCounts() {
+        return {UnreadGlobal, UnreadTrade, UnreadGroup, UnreadPersonal, UnreadSystem};
     }
 };
 
@@ -61,14 +70,6 @@ TEST_F(SessionReset, NothingOfTheLastSessionOutlivesADisconnectionAndTheNextGame
         {"a fight with a player", [] { Receive(QStringLiteral("LOCK|")); }},
         {"a target", [] { Receive(QStringLiteral("MOBHPMAX|Волк|300|120|")); }},
         {"players at the location", [] { Receive(QStringLiteral("PLAYERONLOCATION|Вася|255|1|")); }},
-        {"chat lines and their counts",
-         [] {
-             form->Text98->Click();  // the trade page shown: the others count
-             Receive(QStringLiteral("#M[Вася]: Всем привет"));
-             Receive(QStringLiteral("SYSTEMMESSAGE|* Добро пожаловать *|"));
-             Receive(QStringLiteral("#P[ПОЛУЧЕНО][Маша]: Привет"));
-             ASSERT_EQ(UnreadTotal(), 3);
-         }},
         {"a cooling quick slot", [] { Receive(QStringLiteral("COOLDOWN|121|30|")); }},
     };
     for (const Step& l : kLeftovers) {
@@ -76,9 +77,10 @@ TEST_F(SessionReset, NothingOfTheLastSessionOutlivesADisconnectionAndTheNextGame
         Show(TScreenShown::Bag);
         l.run();
         Disconnect();
-        // Over the login screen nothing of the session shows.
+        // Over the login screen nothing of the session shows, and nothing of it waits.
         EXPECT_FALSE(form->Trade->Visible());
-        for (TMemo* memo : ChatMemos()) EXPECT_EQ(memo->Lines().Count(), 0) << memo->Name().toStdString();
+        EXPECT_EQ(EnchantSource, -1);
+        EXPECT_EQ(TradePickSlot, -1);
         LogInAgain();
         Show(TScreenShown::Bag);
 
@@ -89,8 +91,6 @@ TEST_F(SessionReset, NothingOfTheLastSessionOutlivesADisconnectionAndTheNextGame
         EXPECT_EQ(form->ProgressBar1->Value(), 0.f);
         EXPECT_FALSE(form->MonsterPanel->Visible());
         EXPECT_EQ(form->Players->Count(), 0);
-        for (TMemo* memo : ChatMemos()) EXPECT_EQ(memo->Lines().Count(), 0) << memo->Name().toStdString();
-        EXPECT_EQ(UnreadTotal(), 0);
         Receive(QStringLiteral("TIME|"));
         EXPECT_EQ(Hero.Slot[121].CD, 0);
         EXPECT_FALSE(Hero.Slot[121].CDLayout->Visible());
@@ -102,6 +102,32 @@ TEST_F(SessionReset, NothingOfTheLastSessionOutlivesADisconnectionAndTheNextGame
         EXPECT_EQ(TradePickSlot, -1);
         ClearSelection();
     }
+}
+
+// The chat is the player's history: a lost connection and the next game start keep every page
+// and its unread count, and the lines that come between the new login and its game start join them.
+TEST_F(SessionReset, ChatPagesAndTheirCountsStayOverADisconnectionAndTheNextGameStart) {
+    form->Text98->Click();  // the trade page shown: the others count
+    Receive(QStringLiteral("#M[Вася]: Всем привет"));
+    Receive(QStringLiteral("SYSTEMMESSAGE|* Добро пожаловать *|"));
+    Receive(QStringLiteral("#P[ПОЛУЧЕНО][Маша]: Привет"));
+    const QList<QStringList> pages = ChatPages();
+    ASSERT_EQ(pages, (QList<QStringList>{{QStringLiteral("[Вася]: Всем привет")},
+                                         {},
+                                         {},
+                                         {QStringLiteral("[ПОЛУЧЕНО][Маша]: Привет")},
+                                         {QStringLiteral("Добро пожаловать")}}));
+    ASSERT_EQ(UnreadCounts(), (QList<int>{1, 0, 0, 1, 1}));
+
+    Disconnect();
+    EXPECT_EQ(ChatPages(), pages);
+    EXPECT_EQ(UnreadCounts(), (QList<int>{1, 0, 0, 1, 1}));
+
+    LogInAgain([] { Receive(QStringLiteral("#M[Гоша]: Я вернулся")); });
+    QList<QStringList> joined = pages;
+    joined[0] << QStringLiteral("[Гоша]: Я вернулся");
+    EXPECT_EQ(ChatPages(), joined);
+    EXPECT_EQ(UnreadCounts(), (QList<int>{2, 0, 0, 1, 1}));
 }
 
 // A bag item picked, then a premium offer whose number is also a storage slot's: each way out of

@@ -7,6 +7,7 @@
 #include <QScroller>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -156,6 +157,61 @@ TEST_F(SlotTaps, EachTapSendsItsCommandAndLeavesItsSelection) {
         EXPECT_EQ(form->FloatAnimation3->Parent(),
                   lost ? static_cast<TFmxObject*>(form->Layout12) : Picture(row.slot));
         EXPECT_EQ(wiggling, !lost);
+    }
+}
+
+// What drops only the item selection leaves an armed enchant: the dimmers, the quest screen, a
+// premium purchase and a sale from the slot dialog. The material tapped twice arms it; after the
+// step its target still takes it.
+TEST_F(SlotTaps, AnArmedEnchantOutlivesWhatDropsOnlyTheSelection) {
+    struct Row {
+        const char* name;
+        std::function<void()> drop;
+        const char* sent = "";  // what the step itself sends
+    };
+    const Row rows[] = {
+        {"the inventory's dimmer", [] { form->BackGroundInventory->Click(); }},
+        {"the dialogs' dimmer",
+         [] {
+             form->BackGround->Show();
+             form->BackGround->Click();
+         }},
+        {"the settings screen's dimmer", [] { form->Rectangle3->Click(); }},
+        {"the quest screen", [] { form->GoToQuests->Execute(); }},
+        {"a premium purchase",
+         [] {
+             Named("Layout166")->Click();  // the first premium offer, 98
+             form->Button102->Click();
+         },
+         "BuyNPC|98|1|"},
+        {"a sale from the slot dialog",
+         [] {
+             LongTap(Picture(7));
+             ASSERT_TRUE(WaitFor([] { return form->SlotDialog->Visible(); }));
+             form->Button4->Click();
+             form->Button102->Click();
+         },
+         "SellNPC|7|"},
+    };
+    // A second material at 5, and something to enchant at 12.
+    Receive(QStringLiteral("UPDATESLOT|5|21|Камень заточки|0|1|Заточка оружия.|"));
+    Receive(QStringLiteral("UPDATESLOT|12|40|Меч|0|1|Острый меч.|"));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Show(S::Bag);
+        Picture(5)->Click();
+        Picture(5)->Click();
+        ASSERT_EQ(Now(), (Pending{-1, false, 5}));
+        // And a selection for the step to drop.
+        SelectedId = 9;
+        MoveMode = true;
+
+        EXPECT_EQ(SentBy(r.drop), Frames(*r.sent ? QStringList{QString::fromUtf8(r.sent)} : QStringList()));
+        EXPECT_EQ(Now(), (Pending{-1, false, 5}));
+        Show(S::Bag);
+        EXPECT_EQ(SentBy([] { Picture(12)->Click(); }), Frames({"Enchant|5|12|"}));
+        EXPECT_EQ(Now(), kNone);
+        form->Quests->Hide();
     }
 }
 
