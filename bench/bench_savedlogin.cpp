@@ -17,17 +17,16 @@
 
 #include "bench/bench_measure.h"
 #include "tests/support/connection_end.h"
+#include "tests/support/silent_bus.h"
 #include "tests/support/test_env.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -133,15 +132,9 @@ void RunWithSilentStore(benchmark::State& state) {
 
 void BM_SavedLoginWithSilentStore(benchmark::State& state) {
     if (qEnvironmentVariableIsSet(kSilentBusFlag)) return RunWithSilentStore(state);
-    QTemporaryDir runtime;
-    // Listens and never accepts: the kernel completes the connection, no one ever answers on it.
-    QLocalServer silent;
-    if (!silent.listen(runtime.filePath(QStringLiteral("silent-bus"))))
-        return state.SkipWithError("cannot listen for the silent bus");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + silent.fullServerName());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const SilentSessionBus silent;
+    if (!silent.Listening()) return state.SkipWithError("cannot listen for the silent bus");
+    QProcessEnvironment env = silent.ChildEnvironment(true);
     env.insert(QString::fromLatin1(kSilentBusFlag), QStringLiteral("1"));
     for (auto _ : state) {
         QProcess child;

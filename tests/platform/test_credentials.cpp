@@ -3,15 +3,14 @@
 // since the bus connection is per process).
 #include "platform/credentials.h"
 #include "tests/support/memory_credential_store.h"
+#include "tests/support/silent_bus.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QLocalServer>
 #include <QMutex>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <functional>
@@ -154,25 +153,19 @@ TEST(Credentials, NoAnswerFromTheBusMeansNotSavedAndNothingLeaks) {
         EXPECT_NE(deleted, std::optional<bool>(true));
         return;
     }
-    QTemporaryDir runtime;
-    // Listens and never accepts: the kernel completes the connection, no one ever answers on it.
-    QLocalServer silent;
-    ASSERT_TRUE(silent.listen(runtime.filePath(QStringLiteral("silent-bus"))));
+    const SilentSessionBus silent;
+    ASSERT_TRUE(silent.Listening());
     const struct {
         const char* What;
-        QString Address;  // empty: none
+        bool Bus;
         const char* Child;
     } buses[] = {
-        {"no bus", QString(), "answers"},
-        {"a bus that never answers", QStringLiteral("unix:path=") + silent.fullServerName(), "silent"},
+        {"no bus", false, "answers"},
+        {"a bus that never answers", true, "silent"},
     };
     for (const auto& bus : buses) {
         SCOPED_TRACE(bus.What);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(QString::fromLatin1(name));
-        if (!bus.Address.isEmpty()) env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());  // no $XDG_RUNTIME_DIR/bus either
+        QProcessEnvironment env = silent.ChildEnvironment(bus.Bus);
         env.insert(QString::fromLatin1(kChildFlag), QString::fromLatin1(bus.Child));
         QProcess child;
         child.setProcessEnvironment(env);
