@@ -20,13 +20,69 @@
 #include "ui/text.h"
 #include "ui/timer.h"
 
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 bool HandlingFrame = false;
+
+// How long the start shows the loading screen while the store has not answered; then the login
+// screen asks.
+constexpr int kSavedPasswordWaitMs = 5000;
+
+// The start's question to the store: a later start asks anew and drops this one's answer.
+struct TPasswordAsk {
+    quint64 Number = 0;
+    bool Waiting = false;  // the loading screen still waits for the answer
+};
+TPasswordAsk PasswordAsk;
+
+// A connection started meanwhile has its own login: the answer is no longer the start's.
+void DropPasswordAsk() {
+    PasswordAsk = {.Number = PasswordAsk.Number + 1, .Waiting = false};
+}
+
+void ConnectOrShowLogin(TForm1& f) {
+    if (!f.Edit1->Text().isEmpty() && !f.Edit2->Text().isEmpty())
+        f.StartConnection();
+    else
+        f.GoToLogin->Execute();
+}
+
+// An answer that comes after the login screen was shown still logs in, while the player has
+// touched nothing there (a keyring whose unlock prompt took longer than the wait).
+void TakeLateSavedPassword(TForm1& f, const QString& login, const QString& password) {
+    if (password.isEmpty() || !f.Login->Visible() || Net::ClientThread != nullptr ||
+        !f.Edit2->Text().isEmpty() || f.Edit1->Text() != login)
+        return;
+    f.Edit2->SetText(password);
+    f.StartConnection();
+}
+
+void AskSavedPassword(TForm1& f) {
+    const quint64 number = ++PasswordAsk.Number;
+    PasswordAsk.Waiting = true;
+    f.LoadScreen->SetVisible(true);
+    f.LoadScreen->BringToFront();
+    ReadSavedPassword(
+        [form = QPointer<TForm1>(&f), number, login = f.Edit1->Text()](const QString& password) {
+            if (!form || number != PasswordAsk.Number) return;
+            if (!PasswordAsk.Waiting) return TakeLateSavedPassword(*form, login, password);
+            PasswordAsk.Waiting = false;
+            form->Edit2->SetText(password);
+            ConnectOrShowLogin(*form);
+        });
+    QTimer::singleShot(kSavedPasswordWaitMs, &f, [&f, number] {
+        if (number != PasswordAsk.Number || !PasswordAsk.Waiting) return;
+        PasswordAsk.Waiting = false;
+        f.GoToLogin->Execute();
+    });
+}
 }  // namespace
 
 void TForm1::StartConnection() {
+    DropPasswordAsk();
     Text60->SetText(QStringLiteral("Подключение к серверу..."));
     LoadScreen->SetVisible(true);
     LoadScreen->BringToFront();
@@ -126,29 +182,28 @@ void TForm1::EnterToGame() {
     LeftMenu->SetEnabled(false);
     RightMenu->SetEnabled(false);
     if (Edit1->Text().isEmpty() || Edit2->Text().isEmpty()) {
+        QString filePassword;
         try {
             TIniFile ini(SettingsPath());
             Edit1->SetText(ini.ReadString(QStringLiteral("Login"), QStringLiteral("Login"), QString()));
-            // A password that an earlier version kept in clear moves into the credential store.
-            // It leaves the file only once the store has taken it: else the next start tries again.
-            if (ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Password"))) {
-                QString old = ini.ReadString(QStringLiteral("Login"), QStringLiteral("Password"), QString());
-                if (old.isEmpty() || SavePassword(Edit1->Text(), old)) {
-                    ini.DeleteKey(QStringLiteral("Login"), QStringLiteral("Password"));
-                    ini.UpdateFile();
-                }
+            filePassword = ini.ReadString(QStringLiteral("Login"), QStringLiteral("Password"), QString());
+            if (filePassword.isEmpty() &&
+                ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Password"))) {
+                ini.DeleteKey(QStringLiteral("Login"), QStringLiteral("Password"));
+                ini.UpdateFile();
             }
             Switch5->SetIsChecked(
                 ini.ReadBool(QStringLiteral("Main"), QStringLiteral("MenuButtons"), Switch5->IsChecked()));
         } catch (const Exception&) {
             // An unreadable settings file is a missing one: the login screen asks.
         }
-        Edit2->SetText(ReadSavedPassword());
+        if (filePassword.isEmpty()) return AskSavedPassword(*this);
+        // A password that an earlier version kept in clear is the one to use until the store has
+        // taken it: the login goes on with it while it moves into the store.
+        Edit2->SetText(filePassword);
+        SavePassword(Edit1->Text(), filePassword);
     }
-    if (!Edit1->Text().isEmpty() && !Edit2->Text().isEmpty())
-        StartConnection();
-    else
-        GoToLogin->Execute();
+    ConnectOrShowLogin(*this);
 }
 
 void TForm1::ShowLoginScreen() {

@@ -1,20 +1,19 @@
 #include "platform/credentials.h"
 
+#include "platform/mainthread.h"
+
 #include <qt6keychain/keychain.h>
 #include <QDeadlineTimer>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
-#include <functional>
-#include <memory>
+#include <utility>
 
 namespace {
 
 // Every keychain job runs on this one thread, in its event loop. QtKeychain queues its jobs in an
-// executor that belongs to the thread of the first job and finishes a job only through that
-// thread's events; a caller's thread that waits must not be that thread.
+// executor that belongs to the thread of the first job and runs them one after another, finishing
+// each only through that thread's events.
 class KeychainThread {
 public:
     static QObject* Context() {
@@ -39,43 +38,24 @@ private:
     QObject* FContext;
 };
 
-// What a job reports. Shared with the job, which may end after its caller has stopped waiting.
-struct Outcome {
-    QMutex lock;
-    QWaitCondition ended;
-    bool done = false;
-    QKeychain::Error error = QKeychain::OtherError;
-    QString text;
-};
-
-// Makes and starts the job on the keychain thread and blocks until it finishes or the bound runs
-// out. Returns the job's error, or OtherError on a time-out; a read's password goes into text.
-QKeychain::Error RunBounded(std::function<QKeychain::Job*()> make, int timeoutMs, QString* text = nullptr) {
-    const QDeadlineTimer deadline(timeoutMs);
-    auto outcome = std::make_shared<Outcome>();
+// Makes and starts the job on the keychain thread; answer runs there when the job finishes,
+// however late. Nothing waits for it.
+template <class TJob, class TAnswer>
+void StartJob(const QString& service, const QString& account, std::function<void(TJob&)> fill,
+              TAnswer answer) {
     QMetaObject::invokeMethod(
         KeychainThread::Context(),
-        [make = std::move(make), outcome] {
-            QKeychain::Job* job = make();
+        [service, account, fill = std::move(fill), answer = std::move(answer)] {
+            auto* job = new TJob(service);
             job->setAutoDelete(true);
             job->setInsecureFallback(false);  // never a clear-text file instead of the store
-            QObject::connect(job, &QKeychain::Job::finished, job, [outcome](QKeychain::Job* j) {
-                QMutexLocker l(&outcome->lock);
-                outcome->error = j->error();
-                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(j); read && !j->error())
-                    outcome->text = read->textData();
-                outcome->done = true;
-                outcome->ended.wakeAll();
-            });
+            job->setKey(account);
+            if (fill) fill(*job);
+            QObject::connect(job, &QKeychain::Job::finished, job,
+                             [answer](QKeychain::Job* j) { answer(*static_cast<TJob*>(j)); });
             job->start();
         },
         Qt::QueuedConnection);
-    QMutexLocker l(&outcome->lock);
-    while (!outcome->done && outcome->ended.wait(&outcome->lock, deadline)) {
-    }
-    if (!outcome->done) return QKeychain::OtherError;
-    if (text) *text = outcome->text;
-    return outcome->error;
 }
 
 ICredentialStore* DefaultStore() {
@@ -87,38 +67,30 @@ std::atomic<ICredentialStore*> gStore{nullptr};
 
 }  // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service, int timeoutMs)
-    : FService(std::move(service)), FTimeoutMs(timeoutMs) {}
+KeychainCredentialStore::KeychainCredentialStore(QString service) : FService(std::move(service)) {}
 
-bool KeychainCredentialStore::Save(const QString& account, const QString& password) {
-    auto make = [service = FService, account, password]() -> QKeychain::Job* {
-        auto* job = new QKeychain::WritePasswordJob(service);
-        job->setKey(account);
-        job->setTextData(password);
-        return job;
-    };
-    return RunBounded(make, FTimeoutMs) == QKeychain::NoError;
+void KeychainCredentialStore::Save(const QString& account, const QString& password, TDone done) {
+    StartJob<QKeychain::WritePasswordJob>(
+        FService, account, [password](QKeychain::WritePasswordJob& job) { job.setTextData(password); },
+        [done = std::move(done)](QKeychain::WritePasswordJob& job) {
+            done(job.error() == QKeychain::NoError);
+        });
 }
 
-std::optional<QString> KeychainCredentialStore::Read(const QString& account) {
-    auto make = [service = FService, account]() -> QKeychain::Job* {
-        auto* job = new QKeychain::ReadPasswordJob(service);
-        job->setKey(account);
-        return job;
-    };
-    QString password;
-    if (RunBounded(make, FTimeoutMs, &password) != QKeychain::NoError) return std::nullopt;
-    return password;
+void KeychainCredentialStore::Read(const QString& account, TReadDone done) {
+    StartJob<QKeychain::ReadPasswordJob>(FService, account, {},
+                                         [done = std::move(done)](QKeychain::ReadPasswordJob& job) {
+                                             if (job.error() != QKeychain::NoError) return done(std::nullopt);
+                                             done(job.textData());
+                                         });
 }
 
-bool KeychainCredentialStore::Delete(const QString& account) {
-    auto make = [service = FService, account]() -> QKeychain::Job* {
-        auto* job = new QKeychain::DeletePasswordJob(service);
-        job->setKey(account);
-        return job;
-    };
-    const QKeychain::Error error = RunBounded(make, FTimeoutMs);
-    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+void KeychainCredentialStore::Delete(const QString& account, TDone done) {
+    StartJob<QKeychain::DeletePasswordJob>(
+        FService, account, {}, [done = std::move(done)](QKeychain::DeletePasswordJob& job) {
+            const QKeychain::Error error = job.error();
+            done(error == QKeychain::NoError || error == QKeychain::EntryNotFound);
+        });
 }
 
 namespace Credentials {
@@ -130,6 +102,28 @@ ICredentialStore& Store() {
 
 void SetStore(ICredentialStore* store) {
     gStore = store;
+}
+
+namespace {
+// The answer, moved to the main thread; also an answer given inside the call waits for its end.
+template <class TValue>
+std::function<void(TValue)> OnMainThread(std::function<void(TValue)> done) {
+    return [done = std::move(done)](TValue value) {
+        if (done) MainThread::Queue([done, value = std::move(value)] { done(value); });
+    };
+}
+}  // namespace
+
+void Save(const QString& account, const QString& password, ICredentialStore::TDone done) {
+    Store().Save(account, password, OnMainThread<bool>(std::move(done)));
+}
+
+void Read(const QString& account, ICredentialStore::TReadDone done) {
+    Store().Read(account, OnMainThread<std::optional<QString>>(std::move(done)));
+}
+
+void Delete(const QString& account, ICredentialStore::TDone done) {
+    Store().Delete(account, OnMainThread<bool>(std::move(done)));
 }
 
 }  // namespace Credentials

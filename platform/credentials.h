@@ -1,39 +1,42 @@
 #pragma once
 // The credential store: one password per account in the desktop's own store (Secret Service via
-// QtKeychain, service name "Korvalend"), never in a file. Every call is bounded: a refusal, a
-// missing or locked store or a time-out means "not saved" / "none", and no call blocks longer
-// than its bound. Passwords never reach a log or standard error.
+// QtKeychain, service name "Korvalend"), never in a file. Passwords never reach a log or standard
+// error.
 //
-// A call blocks its thread as a system call would, serving none of its events (no timer, no
-// queued call), until the store answers or the bound runs out. Any thread may call.
+// Every call returns at once and answers later: a store may take its time (a keyring that asks
+// to be unlocked waits for the player) or never answer at all (a keyring that cannot be unlocked
+// and cannot ask). A refusal, a missing or a locked store answer "not saved" / "none". No call
+// waits on the bus, so no thread is held up by a store that does not answer.
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ICredentialStore {
 public:
-    virtual ~ICredentialStore() = default;
-    // True when the store took the password (creating or replacing the entry).
-    virtual bool Save(const QString& account, const QString& password) = 0;
+    // True when the store took the password (creating or replacing the entry), or when no entry
+    // is left after a delete (a missing entry counts as deleted).
+    using TDone = std::function<void(bool ok)>;
     // The password, or none when there is no entry or the store cannot answer.
-    virtual std::optional<QString> Read(const QString& account) = 0;
-    // True when no entry is left (a missing entry counts as deleted).
-    virtual bool Delete(const QString& account) = 0;
+    using TReadDone = std::function<void(std::optional<QString> password)>;
+
+    virtual ~ICredentialStore() = default;
+    // Each answers at most once, on any thread, possibly inside the call.
+    virtual void Save(const QString& account, const QString& password, TDone done) = 0;
+    virtual void Read(const QString& account, TReadDone done) = 0;
+    virtual void Delete(const QString& account, TDone done) = 0;
 };
 
 class KeychainCredentialStore : public ICredentialStore {
 public:
-    static constexpr int kDefaultTimeoutMs = 5000;
-    explicit KeychainCredentialStore(QString service = QStringLiteral("Korvalend"),
-                                     int timeoutMs = kDefaultTimeoutMs);
+    explicit KeychainCredentialStore(QString service = QStringLiteral("Korvalend"));
 
-    bool Save(const QString& account, const QString& password) override;
-    std::optional<QString> Read(const QString& account) override;
-    bool Delete(const QString& account) override;
+    void Save(const QString& account, const QString& password, TDone done) override;
+    void Read(const QString& account, TReadDone done) override;
+    void Delete(const QString& account, TDone done) override;
 
 private:
     QString FService;
-    int FTimeoutMs;
 };
 
 namespace Credentials {
@@ -42,14 +45,10 @@ namespace Credentials {
 ICredentialStore& Store();
 void SetStore(ICredentialStore* store);
 
-inline bool Save(const QString& account, const QString& password) {
-    return Store().Save(account, password);
-}
-inline std::optional<QString> Read(const QString& account) {
-    return Store().Read(account);
-}
-inline bool Delete(const QString& account) {
-    return Store().Delete(account);
-}
+// The program's calls on its store, from the main thread: each answer runs on the main thread,
+// after the call has returned, in the order of the calls the store answers.
+void Save(const QString& account, const QString& password, ICredentialStore::TDone done = {});
+void Read(const QString& account, ICredentialStore::TReadDone done);
+void Delete(const QString& account, ICredentialStore::TDone done = {});
 
 }  // namespace Credentials

@@ -110,7 +110,35 @@ TEST_F(GameStart, AFullMessageFillsTheCharacterAndOpensTheVillage) {
     TIniFile ini(SettingsPath());
     EXPECT_EQ(ini.ReadString(QStringLiteral("Login"), QStringLiteral("Login")), QStringLiteral("Игрок"));
     EXPECT_FALSE(ini.ValueExists(QStringLiteral("Login"), QStringLiteral("Password")));
-    EXPECT_EQ(ReadSavedPassword(), QStringLiteral("секрет"));
+    EXPECT_EQ(store.Entry(QStringLiteral("saved-password")),
+              std::optional<QString>(QStringLiteral("секрет")));
+}
+
+// A store that does not answer holds up no game start: the village opens while the save waits,
+// and the clear-text password an earlier version left in the file stays until the store has taken
+// the password, however late.
+TEST_F(GameStart, TheVillageOpensWhileTheStoreHasNotAnsweredTheSave) {
+    {
+        QFile f(SettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Login]\nLogin=Игрок\nPassword=секрет\n");
+    }
+    InstalledSilentStore silent;
+    Receive(StatsMessage().Payload());
+    EXPECT_EQ(Reported, QStringList());
+    EXPECT_FALSE(form->LoadScreen->Visible());
+    EXPECT_EQ(ActionsRun, QStringList{QStringLiteral("GoToVillage")});
+    EXPECT_EQ(silent.Held(), 1);
+    EXPECT_TRUE(TIniFile(SettingsPath()).ValueExists(QStringLiteral("Login"), QStringLiteral("Password")));
+
+    silent.AnswerHeld();
+    EXPECT_TRUE(WaitFor([] {
+        return !TIniFile(SettingsPath()).ValueExists(QStringLiteral("Login"), QStringLiteral("Password"));
+    }));
+    EXPECT_EQ(silent.Entry(QStringLiteral("saved-password")),
+              std::optional<QString>(QStringLiteral("секрет")));
+    EXPECT_EQ(TIniFile(SettingsPath()).ReadString(QStringLiteral("Login"), QStringLiteral("Login")),
+              QStringLiteral("Игрок"));
 }
 
 TEST_F(GameStart, EverySoundFileOfTheDataFolderIsLoaded) {

@@ -61,7 +61,9 @@ protected:
         form->Areyousure->SetVisible(false);
         form->Login->SetVisible(false);
         form->Trade->SetVisible(false);
-        Store().Delete(QStringLiteral("saved-password"));
+        Credentials::SetStore(&Store());
+        Store().Refuse(false);
+        Store().Remove(QStringLiteral("saved-password"));
         QFile::remove(Documents::PathOf(QStringLiteral("Settings.ini")));
     }
     void TearDown() override {
@@ -201,39 +203,80 @@ TEST_F(Connection, ClearTextPasswordMovesIntoTheStoreAndLoginStillWorks) {
     form->Edit2->SetText(QString());
 
     form->EnterToGame();
-    EXPECT_EQ(Store().Read(QStringLiteral("saved-password")),
-              std::optional<QString>(QStringLiteral("secret")));
-    EXPECT_EQ(ReadSettings(), QStringLiteral("[Login]\r\nLogin=Игрок=1;\r\n[Main]\r\nMenuButtons=1\r\n"));
     EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Игрок=1;"));
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadSettings() == QStringLiteral("[Login]\r\nLogin=Игрок=1;\r\n[Main]\r\nMenuButtons=1\r\n");
+    })) << ReadSettings().toStdString();
+    EXPECT_EQ(Store().Entry(QStringLiteral("saved-password")),
+              std::optional<QString>(QStringLiteral("secret")));
     ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
     EXPECT_EQ(server.Received().value(1), QStringLiteral("31|0|Login||1.0.2|Игрок=1;|secret|"));
 }
 
-// A store that refuses the password (no Secret Service, a locked keyring, a time-out) leaves the
-// clear-text one in the file, the player's only copy: the next start moves it.
-TEST_F(Connection, ClearTextPasswordStaysUntilTheStoreTakesIt) {
+// A store that refuses the password (no Secret Service, a locked keyring) or does not answer
+// (a keyring that cannot be unlocked and cannot ask) leaves the clear-text one in the file, the
+// player's only copy, and the start logs in with it at once. A save answered late still takes the
+// password out of the file.
+TEST_F(Connection, ClearTextPasswordLogsInAndStaysUntilTheStoreTakesIt) {
     const QByteArray settings = "[Login]\r\nLogin=player\r\nPassword=secret\r\n";
-    WriteSettings(settings);
-    Store().Refuse(true);
+    enum class Answer { Refused, None };
+    for (Answer answer : {Answer::Refused, Answer::None}) {
+        SCOPED_TRACE(answer == Answer::Refused ? "refused" : "no answer");
+        LocalGameServer server;
+        ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+        PointClientAt(server.Address());
+        WriteSettings(settings);
+        InstalledSilentStore silent;
+        MemoryCredentialStore& used = answer == Answer::Refused ? Store() : silent;
+        Credentials::SetStore(&used);
+        used.Refuse(answer == Answer::Refused);
+        form->Edit1->SetText(QString());
+        form->Edit2->SetText(QString());
+
+        form->EnterToGame();
+        ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
+        EXPECT_EQ(server.Received().value(1), QStringLiteral("29|0|Login||1.0.2|player|secret|"));
+        EXPECT_EQ(ReadSettings(), QString::fromUtf8(settings));
+        used.Refuse(false);
+        EXPECT_EQ(used.Entry(QStringLiteral("saved-password")), std::nullopt);
+        EXPECT_TRUE(CloseConnectionAndWait());
+        if (answer == Answer::Refused) continue;
+
+        // The keyring's prompt is answered at last, after the game has long gone on.
+        ASSERT_EQ(silent.Held(), 1);
+        silent.AnswerHeld();
+        EXPECT_TRUE(WaitFor([&] { return ReadSettings() == QStringLiteral("[Login]\r\nLogin=player\r\n"); }))
+            << ReadSettings().toStdString();
+        EXPECT_EQ(silent.Entry(QStringLiteral("saved-password")),
+                  std::optional<QString>(QStringLiteral("secret")));
+    }
+}
+
+// Without a password in the file the start asks the store behind the loading screen. While the
+// store does not answer, the login screen asks after a while; an answer that comes later still
+// logs in while the player has typed nothing.
+TEST_F(Connection, StartWaitsForTheStoreBehindTheLoadingScreenThenAsks) {
+    LocalGameServer server;
+    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+    PointClientAt(server.Address());
+    WriteSettings("[Login]\r\nLogin=player\r\n");
+    InstalledSilentStore silent;
+    ASSERT_TRUE(silent.Put(QStringLiteral("saved-password"), QStringLiteral("stored")));
     form->Edit1->SetText(QString());
     form->Edit2->SetText(QString());
-    form->EnterToGame();
-    Store().Refuse(false);
-    EXPECT_EQ(ReadSettings(), QString::fromUtf8(settings));
-    EXPECT_EQ(Store().Read(QStringLiteral("saved-password")), std::nullopt);
-    EXPECT_EQ(Net::ClientThread, nullptr);
-    EXPECT_TRUE(form->Login->Visible());
+    form->LoadScreen->SetVisible(false);
 
-    // With the password read back the start connects: nobody listens there.
-    const RefusingPort refusing(26502);
-    ASSERT_TRUE(refusing.Taken());
-    PointClientAt(refusing.Address(), QStringLiteral("::ffff:") + refusing.Address());
-    form->Edit2->SetText(QString());
     form->EnterToGame();
-    EXPECT_EQ(Store().Read(QStringLiteral("saved-password")),
-              std::optional<QString>(QStringLiteral("secret")));
-    EXPECT_EQ(ReadSettings(), QStringLiteral("[Login]\r\nLogin=player\r\n"));
-    EXPECT_EQ(form->Edit2->Text(), QStringLiteral("secret"));
+    EXPECT_TRUE(form->LoadScreen->Visible());
+    EXPECT_FALSE(form->Login->Visible());
+    EXPECT_EQ(Net::ClientThread, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return form->Login->Visible(); }, 20000));
+    EXPECT_FALSE(form->LoadScreen->Visible());
+    EXPECT_TRUE(form->Edit2->Text().isEmpty());
+
+    silent.AnswerHeld();
+    ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
+    EXPECT_EQ(server.Received().value(1), QStringLiteral("29|0|Login||1.0.2|player|stored|"));
 }
 
 TEST_F(Connection, SettingsWithoutMainSectionKeepTheSwitchAndAskForLogin) {
@@ -246,9 +289,9 @@ TEST_F(Connection, SettingsWithoutMainSectionKeepTheSwitchAndAskForLogin) {
         form->EnterToGame();
         EXPECT_EQ(form->Switch5->IsChecked(), state);
         EXPECT_EQ(form->Edit1->Text(), QStringLiteral("player"));
-        // No saved password: no connection, the login screen asks.
+        // No saved password: no connection, the login screen asks once the store has answered.
+        EXPECT_TRUE(WaitFor([&] { return form->Login->Visible(); }));
         EXPECT_EQ(Net::ClientThread, nullptr);
-        EXPECT_TRUE(form->Login->Visible());
     }
     EXPECT_EQ(ReadSettings(), QStringLiteral("[Login]\nLogin=player\n"));
 }

@@ -285,7 +285,7 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(settings.toUtf8());
     }
-    ASSERT_TRUE(Store.Save(kPasswordEntry, QStringLiteral("секрет")));
+    ASSERT_TRUE(Store.Put(kPasswordEntry, QStringLiteral("секрет")));
     form->Edit1->SetText(QStringLiteral("Игрок"));
     form->Edit2->SetText(QStringLiteral("секрет"));
     form->Button1->Click();
@@ -308,7 +308,7 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
     Net::SendCommand(QStringLiteral("StillThere|"));
     ASSERT_TRUE(Receives(server, 3));
     EXPECT_EQ(server.Received().value(2), QStringLiteral("13|0|StillThere|"));
-    EXPECT_EQ(Store.Read(kPasswordEntry), std::optional<QString>(QStringLiteral("секрет")));
+    EXPECT_EQ(Store.Entry(kPasswordEntry), std::optional<QString>(QStringLiteral("секрет")));
 
     // The status refresh dims the screen under the question; "Да" takes the dimmer away with it,
     // or the login screen's first click would only remove it.
@@ -317,7 +317,7 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
     ASSERT_TRUE(form->BackGround->Visible());
     form->Button102->Click();
     EXPECT_FALSE(form->BackGround->Visible());
-    EXPECT_EQ(Store.Read(kPasswordEntry), std::nullopt);
+    EXPECT_EQ(Store.Entry(kPasswordEntry), std::nullopt);
     EXPECT_TRUE(form->Edit2->Text().isEmpty());
     EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Игрок"));
     EXPECT_TRUE(form->Login->Visible());
@@ -336,9 +336,42 @@ TEST_F(LoginScreens, LogoutForgetsOnlyThePasswordAndTheNextStartAsks) {
     form->Login->SetVisible(false);
     form->EnterToGame();
     EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Игрок"));
+    EXPECT_TRUE(WaitFor([] { return form->Login->Visible(); }));
     EXPECT_TRUE(form->Edit2->Text().isEmpty());
     EXPECT_EQ(Net::ClientThread, nullptr);
+}
+
+// While the store does not answer, the password an earlier version left in the file is the one
+// the start logs in with: the log-out forgets it there too, so that the next start asks.
+TEST_F(LoginScreens, LogoutForgetsTheFilesPasswordWhileTheStoreDoesNotAnswer) {
+    InstalledSilentStore silent;
+    {
+        QFile f(SettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Login]\nLogin=Игрок\nPassword=секрет\n");
+    }
+    form->Edit1->SetText(QStringLiteral("Игрок"));
+    form->Edit2->SetText(QStringLiteral("секрет"));
+    form->Login->SetVisible(false);
+    form->MainMenu->SetVisible(true);  // in play
+    form->Button125->Click();
+    form->Button102->Click();
     EXPECT_TRUE(form->Login->Visible());
+    EXPECT_TRUE(form->Edit2->Text().isEmpty());
+    {
+        QFile f(SettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("[Login]\nLogin=Игрок\n"));
+    }
+
+    form->Edit1->SetText(QString());
+    form->Login->SetVisible(false);
+    form->EnterToGame();
+    silent.AnswerHeld();  // the delete, then the start's read
+    EXPECT_TRUE(WaitFor([] { return form->Login->Visible(); }));
+    EXPECT_EQ(form->Edit1->Text(), QStringLiteral("Игрок"));
+    EXPECT_TRUE(form->Edit2->Text().isEmpty());
+    EXPECT_EQ(Net::ClientThread, nullptr);
 }
 
 TEST_F(LoginScreens, LoginScreenDuringRegistrationEndsItAndReturnsToRegistration) {

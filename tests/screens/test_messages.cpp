@@ -136,7 +136,7 @@ TEST_F(Messages, DemoStartsTheGameFillsTheChatTheGroupAndTheQuestsThenAsksToJoin
     EXPECT_TRUE(form->Button106->Visible()) << "the village menu's premium shop, \"Магазин\"";
     EXPECT_EQ(Hero.Slot[9].Enchant, 3);
     EXPECT_EQ(Hero.Slot[1].Image->Bitmap().Width(), ItemPictureWidth(Hero.Slot[1].Item));
-    EXPECT_EQ(store.Read(QStringLiteral("saved-password")), std::optional<QString>(QStringLiteral("pass")));
+    EXPECT_EQ(store.Entry(QStringLiteral("saved-password")), std::optional<QString>(QStringLiteral("pass")));
     EXPECT_EQ(form->Button102->Text(), QStringLiteral("Да"));
     EXPECT_EQ(form->Button104->Text(), QStringLiteral("Нет"));
     EXPECT_TRUE(form->Button104->Visible());

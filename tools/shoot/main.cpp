@@ -125,9 +125,9 @@ private:
 // Refuses every call, as a locked store would: a shot never reads or writes the desktop's store.
 class RefusingCredentialStore : public ICredentialStore {
 public:
-    bool Save(const QString&, const QString&) override { return false; }
-    std::optional<QString> Read(const QString&) override { return std::nullopt; }
-    bool Delete(const QString&) override { return false; }
+    void Save(const QString&, const QString&, TDone done) override { done(false); }
+    void Read(const QString&, TReadDone done) override { done(std::nullopt); }
+    void Delete(const QString&, TDone done) override { done(false); }
 };
 
 // The component of that name as a T; says why and gives null when there is none.
