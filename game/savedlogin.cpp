@@ -40,6 +40,9 @@ QString SettingsPath() {
 
 void SavePassword(const QString&, const QString& password) {
     const QString held = FilePassword();
+    // A clear-text password other than the one that logged in is stale: the next start would try
+    // it while the store does not answer.
+    if (!held.isEmpty() && held != password) RemoveFilePassword(held);
     Credentials::Save(kPasswordAccount, password, [held](bool taken) {
         if (taken && !held.isEmpty()) RemoveFilePassword(held);
     });

@@ -10,9 +10,10 @@
 
 // Settings.ini in the Documents folder.
 QString SettingsPath();
-// Hands the password to the store. Once the store has taken it, the clear-text password that the
-// file held at the call goes from the file; a refusal, or no answer, leaves the file as it is. The
-// store keeps one entry for the program, whatever the login.
+// Hands the password that logged in to the store. Once the store has taken it, the clear-text
+// password that the file held at the call goes from the file; a refusal, or no answer, leaves the
+// file as it is, unless the file held another password, which goes at once. The store keeps one
+// entry for the program, whatever the login.
 void SavePassword(const QString& login, const QString& password);
 // Asks the store; answer runs later with the stored password, or empty when there is none or the
 // store refuses.

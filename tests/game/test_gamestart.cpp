@@ -141,6 +141,23 @@ TEST_F(GameStart, TheVillageOpensWhileTheStoreHasNotAnsweredTheSave) {
               QStringLiteral("Игрок"));
 }
 
+// A clear-text password other than the one that logged in would fail the next start's login while
+// the store does not answer: it leaves the file at once.
+TEST_F(GameStart, AStaleClearTextPasswordLeavesTheFileWhileTheStoreDoesNotAnswer) {
+    {
+        QFile f(SettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Login]\nLogin=Игрок\nPassword=старый\n");
+    }
+    ASSERT_NE(form->Edit2->Text(), QStringLiteral("старый"));
+    InstalledSilentStore silent;
+    Receive(StatsMessage().Payload());
+    EXPECT_EQ(silent.Held(), 1);
+    EXPECT_FALSE(TIniFile(SettingsPath()).ValueExists(QStringLiteral("Login"), QStringLiteral("Password")));
+    EXPECT_EQ(TIniFile(SettingsPath()).ReadString(QStringLiteral("Login"), QStringLiteral("Login")),
+              QStringLiteral("Игрок"));
+}
+
 TEST_F(GameStart, EverySoundFileOfTheDataFolderIsLoaded) {
     for (const char* name : {"login.wav", "Announce.WAV", "music.mp3"}) {
         QFile f(Documents::PathOf(QString::fromLatin1(name)));
