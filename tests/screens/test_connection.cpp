@@ -28,9 +28,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -281,6 +283,10 @@ TEST_F(Connection, StartWaitsForTheStoreBehindTheLoadingScreenThenAsks) {
 
 TEST_F(Connection, SettingsWithoutMainSectionKeepTheSwitchAndAskForLogin) {
     WriteSettings("[Login]\nLogin=player\n");
+    // The switch's own handler writes the file once the event has passed, which the wait for the
+    // store's answer lets happen: here only the start reads it.
+    const auto rebind = qScopeGuard(
+        [handler = std::exchange(form->Switch5->OnSwitch, nullptr)] { form->Switch5->OnSwitch = handler; });
     for (bool state : {true, false}) {
         form->Switch5->SetIsChecked(state);
         form->Edit1->SetText(QString());
