@@ -2,7 +2,8 @@
 // two lines of 30,000 different ones), a strict number field of 140,000 characters and of 10 MB
 // with the default report (the message box, the line on standard error), a "TIMEOFF" of 300,000
 // end lines, 10,000 unban lines, a trade window opened 200 times, 1,000,000 quest names and
-// 1,000,000 item names. Measured per message, after a game start: the handler's time, the time
+// 1,000,000 item names, and each message that shows a text field given 12 MB of short words.
+// Measured per message, after a game start: the handler's time, the time
 // until the event loop has worked off what it left (the box laid out: the client answers
 // again), and the resident memory it added.
 // Run: build/bench/korvalend_bench --benchmark_filter=Hostile 2>/dev/null
@@ -137,5 +138,34 @@ void BM_HostileNames(benchmark::State& state) {
 }
 // 0: quest names, 1: item names.
 BENCHMARK(BM_HostileNames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The messages whose text field a control shows, %1 standing for 2,000,000 × "слово " (12 MB).
+const char* const kWordMessages[] = {
+    "QUESTDESCRIPTION|%1|",
+    "TRADESTART|%1|Игрок|",
+    "INVITETOGROUP|%1|",
+    "SENDTRADE|%1|",
+    "NEWS|%1|",
+    "SYSTEMMESSAGE|%1|",
+    "ERROR|%1|",
+    "#M%1",
+    "#G%1",
+    "#P%1",
+    "KILLMOB|%1|",
+    "CRITICAL|%1|",
+};
+
+void BM_HostileWords(benchmark::State& state) {
+    const char* message = kWordMessages[state.range(0)];
+    state.SetLabel(QString::fromUtf8(message).section(u'|', 0, 0).left(16).toStdString());
+    RunRow(
+        state, {[message] {
+            return QStringList{QString::fromUtf8(message).arg(QStringLiteral("слово ").repeated(2'000'000))};
+        }});
+}
+BENCHMARK(BM_HostileWords)
+    ->DenseRange(0, int(std::size(kWordMessages)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
