@@ -20,6 +20,7 @@
 #include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/listbox.h"
+#include "ui/switch.h"
 #include "ui/timer.h"
 
 #include <benchmark/benchmark.h>
@@ -34,8 +35,9 @@
 namespace {
 
 struct Row {
-    std::function<QStringList()> messages;  // received one after the other, on the clock
-    bool defaultReport = false;             // the message box and standard error, not a list
+    std::function<QStringList()> messages;           // received one after the other, on the clock
+    bool defaultReport = false;                      // the message box and standard error, not a list
+    std::function<void(TForm1&)> prepare = nullptr;  // after the game start
 };
 
 void RunRow(benchmark::State& state, const Row& row) {
@@ -47,6 +49,7 @@ void RunRow(benchmark::State& state, const Row& row) {
     TForm1* form = game.Form.get();
     form->HandleServerMessage(StatsMessage().Payload());
     if (row.defaultReport) Application->OnException = nullptr;
+    if (row.prepare) row.prepare(*form);
     double handled = 0, answered = 0, grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -156,12 +159,17 @@ const char* const kWordMessages[] = {
 };
 
 void BM_HostileWords(benchmark::State& state) {
-    const char* message = kWordMessages[state.range(0)];
-    state.SetLabel(QString::fromUtf8(message).section(u'|', 0, 0).left(16).toStdString());
+    const QString message = QString::fromUtf8(kWordMessages[state.range(0)]);
+    state.SetLabel(QString(message).remove(QStringLiteral("%1")).section(u'|', 0, 0).toStdString());
     RunRow(
-        state, {[message] {
-            return QStringList{QString::fromUtf8(message).arg(QStringLiteral("слово ").repeated(2'000'000))};
-        }});
+        state,
+        {[message] { return QStringList{message.arg(QStringLiteral("слово ").repeated(2'000'000))}; }, false,
+         [](TForm1& f) {
+             // Groups, trades and animation on: each message shows its text.
+             f.Switch2->SetIsChecked(false);
+             f.Switch3->SetIsChecked(false);
+             f.Switch4->SetIsChecked(false);
+         }});
 }
 BENCHMARK(BM_HostileWords)
     ->DenseRange(0, int(std::size(kWordMessages)) - 1)
