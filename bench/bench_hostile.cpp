@@ -2,7 +2,8 @@
 // two lines of 30,000 different ones), a strict number field of 140,000 characters and of 10 MB
 // with the default report (the message box, the line on standard error), a "TIMEOFF" of 300,000
 // end lines, 10,000 unban lines, a trade window opened 200 times, 1,000,000 quest names and
-// 1,000,000 item names. Measured per message, after a game start: the handler's time, the time
+// 1,000,000 item names, and each message that shows a text field given 12 MB of short words.
+// Measured per message, after a game start: the handler's time, the time
 // until the event loop has worked off what it left (the box laid out: the client answers
 // again), and the resident memory it added.
 // Run: build/bench/korvalend_bench --benchmark_filter=Hostile 2>/dev/null
@@ -19,6 +20,7 @@
 #include "ui/application.h"
 #include "ui/edit.h"
 #include "ui/listbox.h"
+#include "ui/switch.h"
 #include "ui/timer.h"
 
 #include <benchmark/benchmark.h>
@@ -33,8 +35,9 @@
 namespace {
 
 struct Row {
-    std::function<QStringList()> messages;  // received one after the other, on the clock
-    bool defaultReport = false;             // the message box and standard error, not a list
+    std::function<QStringList()> messages;           // received one after the other, on the clock
+    bool defaultReport = false;                      // the message box and standard error, not a list
+    std::function<void(TForm1&)> prepare = nullptr;  // after the game start
 };
 
 void RunRow(benchmark::State& state, const Row& row) {
@@ -46,6 +49,7 @@ void RunRow(benchmark::State& state, const Row& row) {
     TForm1* form = game.Form.get();
     form->HandleServerMessage(StatsMessage().Payload());
     if (row.defaultReport) Application->OnException = nullptr;
+    if (row.prepare) row.prepare(*form);
     double handled = 0, answered = 0, grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -137,5 +141,39 @@ void BM_HostileNames(benchmark::State& state) {
 }
 // 0: quest names, 1: item names.
 BENCHMARK(BM_HostileNames)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The messages whose text field a control shows, %1 standing for 2,000,000 × "слово " (12 MB).
+const char* const kWordMessages[] = {
+    "QUESTDESCRIPTION|%1|",
+    "TRADESTART|%1|Игрок|",
+    "INVITETOGROUP|%1|",
+    "SENDTRADE|%1|",
+    "NEWS|%1|",
+    "SYSTEMMESSAGE|%1|",
+    "ERROR|%1|",
+    "#M%1",
+    "#G%1",
+    "#P%1",
+    "KILLMOB|%1|",
+    "CRITICAL|%1|",
+};
+
+void BM_HostileWords(benchmark::State& state) {
+    const QString message = QString::fromUtf8(kWordMessages[state.range(0)]);
+    state.SetLabel(QString(message).remove(QStringLiteral("%1")).section(u'|', 0, 0).toStdString());
+    RunRow(
+        state,
+        {[message] { return QStringList{message.arg(QStringLiteral("слово ").repeated(2'000'000))}; }, false,
+         [](TForm1& f) {
+             // Groups, trades and animation on: each message shows its text.
+             f.Switch2->SetIsChecked(false);
+             f.Switch3->SetIsChecked(false);
+             f.Switch4->SetIsChecked(false);
+         }});
+}
+BENCHMARK(BM_HostileWords)
+    ->DenseRange(0, int(std::size(kWordMessages)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,5 +28,5 @@ void AddChatLine(TMemo* memo, const QString& line) {
 
 void AddMemoLines(TMemo* memo, const QString& text) {
     // A text with line breaks adds each of its lines under the same limit.
-    if (memo) memo->AddLinesCapped(text, kChatMemoLines);
+    if (memo) memo->AddLinesCapped(text, kChatMemoLines, kChatLineLength);
 }

@@ -13,6 +13,7 @@
 #include "ui/effects.h"
 #include "ui/image.h"
 #include "ui/progress.h"
+#include "ui/strings.h"
 #include "ui/switch.h"
 #include "ui/text.h"
 
@@ -162,8 +163,9 @@ void HandleMissSound(TForm1&, const QString&) {
 
 void HandleCritical(TForm1& f, const QString& payload) {
     if (NoAnimation(f)) return;
-    AddChatLine(f.SystemChatMemo, QStringLiteral("* Нанесен сверх урон ") + TFieldReader(payload).Text() +
-                                      QStringLiteral(" HP. *"));
+    // Cut as the chat line would be before it is copied into the line: the value may be megabytes.
+    const QString value = StringsText::Bounded(TFieldReader(payload).Text(), kChatLineLength);
+    AddChatLine(f.SystemChatMemo, QStringLiteral("* Нанесен сверх урон ") + value + QStringLiteral(" HP. *"));
 }
 
 void HandleKillMob(TForm1& f, const QString& payload) {

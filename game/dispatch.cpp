@@ -120,8 +120,9 @@ bool RouteChatLine(TForm1& f, const QString& payload) {
             return true;
         case u'P':
             PlayGameSound(QStringLiteral("Announce"));
-            // Only a received message counts, not the echo of one sent.
-            if (!f.PersonalChat->Visible() && text.toUpper().contains(QStringLiteral("ПОЛУЧЕНО")))
+            // Only a received message counts, not the echo of one sent. Compared without an
+            // upper-case copy of the line, which may be megabytes.
+            if (!f.PersonalChat->Visible() && text.contains(QStringLiteral("ПОЛУЧЕНО"), Qt::CaseInsensitive))
                 ++UnreadPersonal;
             AddChatLine(f.PersonalChatMemo, text);
             return true;

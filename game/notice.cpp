@@ -14,6 +14,7 @@
 #include "ui/gridpanel.h"
 #include "ui/multiview.h"
 #include "ui/shapes.h"
+#include "ui/strings.h"
 #include "ui/text.h"
 
 namespace {
@@ -128,9 +129,14 @@ void OpenDownloadPage() {
     OpenURL(AppSettings::WebSiteAddress() + QStringLiteral("/download/"));
 }
 
+QString ShownNick(const QString& nick) {
+    constexpr int kShownNickLength = 200;
+    return StringsText::Bounded(nick, kShownNickLength);
+}
+
 void AskTradeOffer(TForm1& f, const QString& nick) {
     TradePartnerNick = nick;
-    ShowConfirm(f, nick + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
+    ShowConfirm(f, ShownNick(nick) + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
                 HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 

@@ -27,6 +27,8 @@ void BackToRegister(TForm1& f);
 void OpenURL(const QString& address);
 void OpenDownloadPage();
 
+// A nick as a question names it: a line or two of it. What is sent back keeps the nick whole.
+QString ShownNick(const QString& nick);
 void AskTradeOffer(TForm1& f, const QString& nick);
 void AcceptTradeOffer();
 void AcceptGroupInvite();

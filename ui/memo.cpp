@@ -204,7 +204,7 @@ void TMemo::Resync() {
     FCuts.resize(FMirror.size());
 }
 
-void TMemo::AddLinesCapped(const QString& text, int maxLines) {
+void TMemo::AddLinesCapped(const QString& text, int maxLines, int maxLineLength) {
     const qsizetype count = FMirror.size();
     // At most this many lines stay, so only the text's last ones are ever split off.
     const qsizetype room = std::max<qsizetype>(count, maxLines);
@@ -214,7 +214,8 @@ void TMemo::AddLinesCapped(const QString& text, int maxLines) {
     if (shown == 0) return;
     const int drop = int(count + shown - kept);
     if (drop > 0 && drop >= count) SetText(QString());
-    const QStringList stay = added.mid(added.size() - shown);
+    QStringList stay = added.mid(added.size() - shown);
+    for (QString& line : stay) line = StringsText::Bounded(line, maxLineLength);
     const QString blocks = CutAndJoin(stay);
     QTextCursor c(FEdit->document());
     FSyncing = true;

@@ -31,8 +31,9 @@ public:
     TStrings& Lines();
     // Adds the text's lines at the end as if one by one, each removing the first line when the
     // memo already holds maxLines or more. Only the lines that stay reach the document, in one
-    // edit: a text of thousands of lines costs no more than maxLines of them.
-    void AddLinesCapped(const QString& text, int maxLines);
+    // edit: a text of thousands of lines costs no more than maxLines of them. A line longer than
+    // maxLineLength (> 0) is kept cut, ended with "…".
+    void AddLinesCapped(const QString& text, int maxLines, int maxLineLength = 0);
     // The lines joined by line feeds (no trailing break), as Lines().Text().
     QString Text() const;
     void SetText(const QString& text);

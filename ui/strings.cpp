@@ -100,3 +100,10 @@ bool StringsText::SameTextAscii(const QString& a, const QString& b) {
     }
     return true;
 }
+
+QString StringsText::Bounded(const QString& text, qsizetype most) {
+    if (most <= 0 || text.size() <= most) return text;
+    qsizetype keep = most - 1;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
+    return text.left(keep) + QChar(0x2026);
+}

@@ -65,4 +65,7 @@ namespace StringsText {
 QStringList SplitLines(const QString& text);
 // Equal when the texts differ at most in the case of the ASCII letters a-z.
 bool SameTextAscii(const QString& a, const QString& b);
+// The text as a control shows it: at most `most` characters, a longer one cut and ended with
+// "…" (a pair of surrogates is never split); most <= 0 leaves it whole.
+QString Bounded(const QString& text, qsizetype most);
 }  // namespace StringsText

@@ -1,6 +1,7 @@
 #include "ui/text.h"
 
 #include "ui/linebreak.h"
+#include "ui/strings.h"
 #include "ui/style.h"
 
 #include <QFontMetricsF>
@@ -105,21 +106,7 @@ void TTextSettings::SetTrimming(TTextTrimming t) {
 
 namespace {
 
-struct Laid {
-    QStringList lines;
-    qreal lineHeight = 0;
-    qreal width = 0;  // widest line
-};
-
-Laid LayOut(const QString& text, const TTextSettings& s, qreal maxWidth) {
-    Laid r;
-    QFont font = s.Font().ToQFont();
-    r.lineHeight = QFontMetricsF(font).lineSpacing();
-    TBrokenText broken = LineBreak::Break(text, font, s.WordWrap(), maxWidth);
-    r.lines = std::move(broken.Lines);
-    r.width = broken.Widest;
-    return r;
-}
+quint64 gLayouts = 0;
 
 const QString kEllipsis = QString(QChar(0x2026));
 
@@ -167,54 +154,85 @@ qreal AlignOffset(TTextAlign a, qreal room) {
 
 namespace TextLayout {
 
+QSizeF TLaid::Size() const {
+    return {std::ceil(Width), std::ceil(LineHeight * Lines.size())};
+}
+
+TLaid LayOut(const QString& text, const TTextSettings& s, qreal maxWidth) {
+    TLaid r;
+    QFont font = s.Font().ToQFont();
+    r.LineHeight = QFontMetricsF(font).lineSpacing();
+    if (!text.isEmpty()) ++gLayouts;
+    TBrokenText broken = LineBreak::Break(text, font, s.WordWrap(), maxWidth);
+    r.Lines = std::move(broken.Lines);
+    r.Width = broken.Widest;
+    return r;
+}
+
+quint64 LayoutCount() {
+    return gLayouts;
+}
+
 QStringList Lines(const QString& text, const TTextSettings& s, float maxWidth) {
     return LineBreak::Break(text, s.Font().ToQFont(), s.WordWrap(), maxWidth).Lines;
 }
 
 QSizeF Measure(const QString& text, const TTextSettings& s, float maxWidth) {
     if (text.isEmpty()) return {0, QFontMetricsF(s.Font().ToQFont()).lineSpacing()};
-    Laid l = LayOut(text, s, maxWidth);
-    return {std::ceil(l.width), std::ceil(l.lineHeight * l.lines.size())};
+    return LayOut(text, s, maxWidth).Size();
 }
 
 QRectF Bounds(const QRectF& rect, const QString& text, const TTextSettings& s) {
-    Laid l = LayOut(text, s, rect.width());
-    qreal h = std::min(rect.height(), l.lineHeight * l.lines.size());
-    qreal w = std::min(rect.width(), l.width);
+    TLaid l = LayOut(text, s, rect.width());
+    qreal h = std::min(rect.height(), l.LineHeight * l.Lines.size());
+    qreal w = std::min(rect.width(), l.Width);
     return {rect.x() + AlignOffset(s.HorzAlign(), rect.width() - w),
             rect.y() + AlignOffset(s.VertAlign(), rect.height() - h), w, h};
 }
 
-void Draw(QPainter& p, const QRectF& rect, const QString& text, const TTextSettings& s) {
-    if (text.isEmpty()) return;
-    QFont font = s.Font().ToQFont();
-    QFontMetricsF fm(font);
-    Laid l = LayOut(text, s, rect.width());
-    QStringList lines = l.lines;
+TShown Shape(const TLaid& l, const TTextSettings& s, QSizeF size) {
+    TShown r;
+    r.LineHeight = l.LineHeight;
+    r.Lines = l.Lines;
     // Trimming: lines that do not fit the height go, and the last kept line carries the rest.
-    if (s.Trimming() != TTextTrimming::None && lines.size() > 1) {
-        int fit = std::max(1, int(std::floor(rect.height() / l.lineHeight + 1e-6)));
-        if (fit < lines.size()) {
-            QString rest = lines.mid(fit - 1).join(QLatin1Char(' '));
-            lines = lines.mid(0, fit - 1);
-            lines << rest;
+    if (s.Trimming() != TTextTrimming::None && r.Lines.size() > 1) {
+        int fit = std::max(1, int(std::floor(size.height() / l.LineHeight + 1e-6)));
+        if (fit < r.Lines.size()) {
+            QString rest = r.Lines.mid(fit - 1).join(QLatin1Char(' '));
+            r.Lines = r.Lines.mid(0, fit - 1);
+            r.Lines << rest;
         }
     }
-    qreal total = l.lineHeight * lines.size();
-    qreal y = rect.y() + AlignOffset(s.VertAlign(), rect.height() - total);
+    const QFontMetricsF fm(s.Font().ToQFont());
+    r.Widths.reserve(r.Lines.size());
+    for (QString& line : r.Lines) {
+        line = TrimToWidth(line, fm, size.width(), s.Trimming());
+        r.Widths << fm.horizontalAdvance(line);
+    }
+    return r;
+}
+
+void Draw(QPainter& p, const QRectF& rect, const TShown& shown, const TTextSettings& s) {
+    QFont font = s.Font().ToQFont();
+    QFontMetricsF fm(font);
+    const qreal lineHeight = shown.LineHeight;
+    qreal y = rect.y() + AlignOffset(s.VertAlign(), rect.height() - lineHeight * shown.Lines.size());
     p.setFont(font);
     p.setPen(ToQColor(s.FontColor()));
     // Lines off the device are not drawn: a long text shows a few of its thousands.
-    const QRectF shown = ShownArea(p);
-    for (QString line : lines) {
-        if (y < shown.bottom() && y + l.lineHeight > shown.top()) {
-            line = TrimToWidth(line, fm, rect.width(), s.Trimming());
-            qreal w = fm.horizontalAdvance(line);
-            qreal x = rect.x() + AlignOffset(s.HorzAlign(), rect.width() - w);
-            p.drawText(QPointF(x, y + fm.ascent() + (l.lineHeight - fm.height()) / 2), line);
+    const QRectF area = ShownArea(p);
+    for (qsizetype i = 0; i < shown.Lines.size(); ++i) {
+        if (y < area.bottom() && y + lineHeight > area.top()) {
+            qreal x = rect.x() + AlignOffset(s.HorzAlign(), rect.width() - shown.Widths.at(i));
+            p.drawText(QPointF(x, y + fm.ascent() + (lineHeight - fm.height()) / 2), shown.Lines.at(i));
         }
-        y += l.lineHeight;
+        y += lineHeight;
     }
+}
+
+void Draw(QPainter& p, const QRectF& rect, const QString& text, const TTextSettings& s) {
+    if (text.isEmpty()) return;
+    Draw(p, rect, Shape(LayOut(text, s, rect.width()), s, rect.size()), s);
 }
 
 }  // namespace TextLayout
@@ -228,8 +246,29 @@ TText::TText(TComponent* AOwner) : TControl(AOwner) {
 }
 
 void TText::SetText(const QString& t) {
-    if (t == FText) return;
-    FText = t;
+    const QString shown = StringsText::Bounded(t, FMaxLength);
+    if (shown == FText) return;
+    FText = shown;
+    Relayout();
+}
+
+void TText::SetMaxLength(int n) {
+    if (n == FMaxLength) return;
+    FMaxLength = std::max(0, n);
+    if (FMaxLength > 0 && FText.size() > FMaxLength) SetText(FText);
+}
+
+const TextLayout::TLaid& TText::Laid(qreal width) const {
+    for (const auto& [w, laid] : FLaid)
+        if (w == width) return laid;
+    if (FLaid.size() >= 3) FLaid.removeFirst();
+    FLaid.append({width, TextLayout::LayOut(FText, FSettings, width)});
+    return FLaid.last().second;
+}
+
+void TText::Relayout() {
+    FLaid.clear();
+    FShown.reset();
     AdjustSize();
     update();
 }
@@ -241,8 +280,7 @@ void TText::SetAutoSize(bool v) {
 }
 
 void TText::SettingsChanged() {
-    AdjustSize();
-    update();
+    Relayout();
 }
 
 void TText::Resized() {
@@ -294,7 +332,7 @@ void TText::AdjustSize() {
     // The padding is space around the text inside the control, counted in its size.
     const TBounds& pad = Padding();
     float limit = FSettings.WordWrap() && fixedW ? std::max(1.f, Width() - pad.Left - pad.Right) : 0;
-    QSizeF s = TextLayout::Measure(FText, FSettings, limit);
+    QSizeF s = FText.isEmpty() ? QSizeF(0, Laid(limit).LineHeight) : Laid(limit).Size();
     SetSize(QSizeF(fixedW ? Width() : s.width() + pad.Left + pad.Right,
                    fixedH ? Height() : s.height() + pad.Top + pad.Bottom));
     FAdjusting = false;
@@ -306,7 +344,11 @@ QRectF TText::ContentRect() const {
 }
 
 void TText::Paint(QPainter& p) {
-    TextLayout::Draw(p, ContentRect(), FText, FSettings);
+    if (FText.isEmpty()) return;
+    const QRectF rect = ContentRect();
+    if (!FShown || FShown->first != rect.size())
+        FShown.emplace(rect.size(), TextLayout::Shape(Laid(rect.width()), FSettings, rect.size()));
+    TextLayout::Draw(p, rect, FShown->second, FSettings);
 }
 
 TLabel::TLabel(TComponent* AOwner) : TText(AOwner) {

@@ -4,7 +4,10 @@
 #include "ui/control.h"
 
 #include <QFont>
+#include <QList>
 #include <QStringList>
+
+#include <optional>
 
 class QPainter;
 
@@ -79,6 +82,26 @@ QSizeF Measure(const QString& text, const TTextSettings& s, float maxWidth);
 void Draw(QPainter& p, const QRectF& rect, const QString& text, const TTextSettings& s);
 // The rectangle the text takes inside rect.
 QRectF Bounds(const QRectF& rect, const QString& text, const TTextSettings& s);
+
+// A text broken into lines at one width.
+struct TLaid {
+    QStringList Lines;
+    qreal LineHeight = 0;
+    qreal Width = 0;  // of the widest line
+    QSizeF Size() const;
+};
+TLaid LayOut(const QString& text, const TTextSettings& s, qreal maxWidth);
+// What Draw shows of a laid-out text in a rectangle of this size: the lines that fit its height
+// under the settings' trimming, each trimmed to its width, with their advances.
+struct TShown {
+    QStringList Lines;
+    QList<qreal> Widths;
+    qreal LineHeight = 0;
+};
+TShown Shape(const TLaid& laid, const TTextSettings& s, QSizeF size);
+void Draw(QPainter& p, const QRectF& rect, const TShown& shown, const TTextSettings& s);
+// How many texts have been broken into lines so far (main thread): a paint should add none.
+quint64 LayoutCount();
 }  // namespace TextLayout
 
 class TText : public TControl {
@@ -87,7 +110,10 @@ public:
     QString ClassName() const override { return QStringLiteral("TText"); }
 
     const QString& Text() const { return FText; }
+    // A text longer than MaxLength is kept cut, ended with "…".
     void SetText(const QString& t);
+    int MaxLength() const { return FMaxLength; }  // 0: no limit
+    void SetMaxLength(int n);
     TTextSettings& TextSettings() { return FSettings; }
     const TTextSettings& TextSettings() const { return FSettings; }
     // Sizes the control to its text: with word wrap and an alignment that fixes the width only
@@ -104,7 +130,7 @@ public:
 
     // The control less its padding: where the text goes.
     QRectF ContentRect() const;
-    float TextWidth() const { return float(TextLayout::Measure(FText, FSettings, 0).width()); }
+    float TextWidth() const { return float(Laid(0).Size().width()); }
 
 protected:
     void Paint(QPainter& p) override;
@@ -114,6 +140,13 @@ private:
     QString FText;
     TTextSettings FSettings;
     bool FAutoSize = false, FAdjusting = false;
+    int FMaxLength = 0;
+    // Layouts made once per text, settings and width (the last few widths asked: the unwrapped
+    // one and the control's), and what a paint of the last size shows.
+    mutable QList<std::pair<qreal, TextLayout::TLaid>> FLaid;
+    mutable std::optional<std::pair<QSizeF, TextLayout::TShown>> FShown;
+    const TextLayout::TLaid& Laid(qreal width) const;
+    void Relayout();
     void SettingsChanged();
     void AdjustSize();
 };

@@ -144,25 +144,29 @@ TEST_F(Chat, CaretMovesToTheEndOfTheNewLine) {
 }
 
 // Lines of 140,000 letters without a blank, as a hostile server may send, among ordinary ones:
-// the newest 51 lines stay, each whole, the memo shows all of their text and the caret ends on the
-// last line, as with short lines.
-TEST_F(Chat, LongLinesWithoutBlanksStayWholeUnderTheLimit) {
+// the newest 51 lines stay, each cut to the chat line's length with a mark (still a word shown in
+// several blocks), the memo shows all of their text and the caret ends on the last line, as with
+// short lines.
+TEST_F(Chat, LongLinesWithoutBlanksAreCutUnderTheLimit) {
     TMemo* memo = form->GlobalChatMemo;
     const QString word(140000, QLatin1Char('A'));
+    const QString shown = word.left(kChatLineLength - 1) + QChar(0x2026);
     QStringList lines;
     for (int i = 1; i <= 60; ++i) {
-        lines << (i % 7 ? QStringLiteral("строка %1").arg(i) : word + QString::number(i));
-        AddChatLine(memo, i % 7 ? lines.last() : QStringLiteral("*1") + lines.last() + QStringLiteral("*0"));
+        const QString line = i % 7 ? QStringLiteral("строка %1").arg(i) : word + QString::number(i);
+        lines << (i % 7 ? line : shown);
+        AddChatLine(memo, i % 7 ? line : QStringLiteral("*1") + line + QStringLiteral("*0"));
     }
     lines = lines.mid(9);
     EXPECT_EQ(memo->Lines().ToStringList(), lines);
     EXPECT_EQ(memo->Editor()->toPlainText().remove(QLatin1Char('\n')), lines.join(QString()))
         << "the shown text is the lines' text, whatever blocks it is in";
+    EXPECT_GT(memo->Editor()->document()->blockCount(), 51) << "a long word goes on in blocks of its own";
     EXPECT_EQ(memo->CaretPosition(), (TCaretPosition{50, int(lines.last().size())}));
     AddChatLine(memo, word);
-    EXPECT_EQ(memo->Lines()[50], word);
+    EXPECT_EQ(memo->Lines()[50], shown);
     EXPECT_EQ(memo->Lines()[0], lines[1]);
-    EXPECT_EQ(memo->CaretPosition(), (TCaretPosition{50, int(word.size())}));
+    EXPECT_EQ(memo->CaretPosition(), (TCaretPosition{50, int(shown.size())}));
 }
 
 TEST_F(Chat, NoMemoDoesNothing) {

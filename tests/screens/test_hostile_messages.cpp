@@ -14,6 +14,7 @@
 #include "tests/support/memory_credential_store.h"
 #include "ui/listbox.h"
 #include "ui/memo.h"
+#include "ui/switch.h"
 #include "ui/text.h"
 
 #include <QFile>
@@ -50,6 +51,13 @@ QStringList BadFields() {
         QStringLiteral("12|34"),                               // no closing bar
         QStringLiteral("Чабон|Гоша|Маша|%1|%n|\\|*|\"|'|"),    // names, quotes, format marks
     };
+}
+
+// The picture of the trade window's marks, which every trade start shows.
+bool WriteTradeMarks() {
+    QImage mark(4, 4, QImage::Format_RGB32);
+    mark.fill(Qt::green);
+    return mark.save(Documents::PathOf(QStringLiteral("No.png")));
 }
 
 class HostileMessages : public GameTest {
@@ -169,6 +177,65 @@ TEST_F(HostileMessages, LongListsAreCut) {
     }
 }
 
+// A field of megabytes of short words goes through the line breaker wherever it is shown: what a
+// control shows of it is cut with a mark at that control's length, and what goes back to the
+// server keeps it whole.
+TEST_F(HostileMessages, LongTextsOfWordsAreShownCut) {
+    const QString words = QStringLiteral("слово ").repeated(2'000'000);  // 12 MB
+    const auto lastLine = [](TMemo* memo) {
+        return [memo] { return memo->Lines().Text().section(u'\n', -1); };
+    };
+    const auto text = [](TText* t) { return [t] { return t->Text(); }; };
+    struct Case {
+        const char* message;             // %1: the words
+        std::function<QString()> shown;  // what the control shows
+        int most;                        // characters
+        QString end;                     // how the shown text ends
+        QString* kept = nullptr;         // what is sent back
+    };
+    const QString cut = QString(QChar(0x2026));
+    const QString invited = cut + QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?");
+    const QString offered = cut + QStringLiteral(" предлагает вам обмен, вы согласны?");
+    const Case cases[] = {
+        {"QUESTDESCRIPTION|%1|", text(form->Text21), 4000, cut},
+        {"TRADESTART|%1|Игрок|", text(form->Text18), 200, cut},
+        {"TRADESTART|%1|Игрок|", text(form->Text22), 200, cut},
+        // The question keeps its own words after a nick of a line or two.
+        {"INVITETOGROUP|%1|", text(form->Text55), 300, invited, &InviterNick},
+        {"SENDTRADE|%1|", text(form->Text55), 300, offered, &TradePartnerNick},
+        {"NEWS|%1|", lastLine(form->SystemChatMemo), 4000, cut},
+        {"SYSTEMMESSAGE|%1|", lastLine(form->SystemChatMemo), 4000, cut},
+        {"ERROR|%1|", lastLine(form->SystemChatMemo), 4000, cut},
+        {"#M%1", lastLine(form->GlobalChatMemo), 4000, cut},
+        {"#G%1", lastLine(form->SystemChatMemo), 4000, cut},
+        {"#P%1", lastLine(form->PersonalChatMemo), 4000, cut},
+        {"KILLMOB|%1|", lastLine(form->SystemChatMemo), 4000, cut},
+        {"CRITICAL|%1|", lastLine(form->SystemChatMemo), 4000, cut},
+    };
+    ASSERT_TRUE(WriteTradeMarks());
+    StartGame();
+    // Groups, trades and animation on: each message shows what it brings.
+    form->Switch2->SetIsChecked(false);
+    form->Switch3->SetIsChecked(false);
+    form->Switch4->SetIsChecked(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Reported.clear();
+        Receive(QString::fromUtf8(c.message).arg(words));
+        EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').left(500).toStdString();
+        const QString shown = c.shown();
+        EXPECT_LE(shown.size(), c.most);
+        EXPECT_GT(shown.size(), c.most / 2) << "as much as the control takes";
+        EXPECT_TRUE(shown.contains(QStringLiteral("слово слово"))) << shown.left(80).toStdString();
+        EXPECT_TRUE(shown.endsWith(c.end)) << shown.right(80).toStdString();
+        if (c.kept) {
+            EXPECT_EQ(*c.kept, words);
+        }
+        form->Areyousure->SetVisible(false);
+        form->BackGround->SetVisible(false);
+    }
+}
+
 // A count at the bottom of its range wraps when a death takes one more, as the server's does.
 TEST_F(HostileMessages, ADeathBelowTheLowestCountWraps) {
     StartGame();
@@ -180,9 +247,7 @@ TEST_F(HostileMessages, ADeathBelowTheLowestCountWraps) {
 
 // A trade opened again does not read the empty cells' picture again: they show it already.
 TEST_F(HostileMessages, TradeStartsLoadTheCellPicturesOnlyWhenACellChanged) {
-    QImage mark(4, 4, QImage::Format_RGB32);
-    mark.fill(Qt::green);
-    ASSERT_TRUE(mark.save(Documents::PathOf(QStringLiteral("No.png"))));
+    ASSERT_TRUE(WriteTradeMarks());
     StartGame();
     Receive(QStringLiteral("TRADESTART|Игрок|Вася|"));
     ASSERT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').toStdString();

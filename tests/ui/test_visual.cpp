@@ -213,6 +213,63 @@ TEST(TextLines, AMegabyteWithoutBlanksIsCutAtTheWidth) {
     for (const QString& line : lines.mid(0, 50)) EXPECT_LE(fm.horizontalAdvance(line), 356);
 }
 
+// A text longer than the control's MaxLength is kept cut, ended with "…"; a pair of surrogates
+// at the cut stays whole or goes whole.
+TEST(TextMaxLength, ALongerTextIsKeptCutWithAMark) {
+    const QString cut = QString(QChar(0x2026));
+    const QString clef = QString::fromUtf16(u"\U0001D11E");  // two UTF-16 units
+    struct Case {
+        int most;
+        QString text, kept;
+    } cases[] = {
+        {0, QStringLiteral("слово ").repeated(1000), QStringLiteral("слово ").repeated(1000)},
+        {10, QStringLiteral("0123456789"), QStringLiteral("0123456789")},
+        {10, QStringLiteral("0123456789A"), QStringLiteral("012345678") + cut},
+        {10, QStringLiteral("слово ").repeated(100), QStringLiteral("слово сло") + cut},
+        {10, QStringLiteral("01234567") + clef + QStringLiteral("9"), QStringLiteral("01234567") + cut},
+        {10, QStringLiteral("0123456") + clef + QStringLiteral("89"), QStringLiteral("0123456") + clef + cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: %2").arg(c.most).arg(c.text.left(20)).toStdString());
+        TText t(nullptr);
+        t.SetMaxLength(c.most);
+        t.SetText(c.text);
+        EXPECT_EQ(t.Text(), c.kept);
+        // A limit set later cuts the text already there.
+        TText later(nullptr);
+        later.SetText(c.text);
+        later.SetMaxLength(c.most);
+        EXPECT_EQ(later.Text(), c.kept);
+    }
+}
+
+// A text is laid out once per text and width: a repaint lays nothing out again, a new text or a
+// new width does.
+TEST_F(Canvas, ATextIsLaidOutOncePerTextAndWidth) {
+    auto* t = new TText(form);
+    t->SetParent(form);
+    t->SetBounds(0, 0, 80, 40);
+    t->TextSettings().SetTrimming(TTextTrimming::Character);
+    t->SetText(QStringLiteral("слово ").repeated(200));
+    form->grab();
+    const quint64 first = TextLayout::LayoutCount();
+    for (int i = 0; i < 3; ++i) {
+        t->update();
+        form->grab();
+    }
+    EXPECT_EQ(TextLayout::LayoutCount(), first) << "repaints";
+    t->SetText(QStringLiteral("другое ").repeated(200));
+    form->grab();
+    EXPECT_GT(TextLayout::LayoutCount(), first) << "a new text";
+    const quint64 second = TextLayout::LayoutCount();
+    t->SetWidth(60);
+    form->grab();
+    EXPECT_GT(TextLayout::LayoutCount(), second) << "a new width";
+    const quint64 third = TextLayout::LayoutCount();
+    form->grab();
+    EXPECT_EQ(TextLayout::LayoutCount(), third) << "the new width painted again";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Bitmaps and images
 
