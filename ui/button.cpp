@@ -70,6 +70,15 @@ void TButton::mouseReleaseEvent(QMouseEvent* e) {
     TControl::mouseReleaseEvent(e);
 }
 
+// The release of a press taken back never comes: the face comes up now.
+void TButton::CancelPendingClick() {
+    if (FDown) {
+        FDown = false;
+        update();
+    }
+    TControl::CancelPendingClick();
+}
+
 void TButton::enterEvent(QEnterEvent* e) {
     FHover = true;
     update();

@@ -14,6 +14,7 @@ public:
     const TTextSettings& TextSettings() const { return FSettings; }
 
     bool IsDown() const { return FDown; }
+    void CancelPendingClick() override;
 
 protected:
     void Paint(QPainter& p) override;

@@ -447,6 +447,11 @@ void TControl::ForwardMouse(QMouseEvent* e) {
     QCoreApplication::sendEvent(target, &copy);
 }
 
+void TControl::CancelPendingClick() {
+    FPressed = false;
+    if (auto* c = dynamic_cast<TControl*>(FForward.data()); c && c != this) c->CancelPendingClick();
+}
+
 void TControl::SetCanFocus(bool v) {
     FCanFocus = v;
     setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus);

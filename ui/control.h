@@ -132,8 +132,9 @@ public:
     virtual void DoKeyDown(quint16& key, QChar& keyChar, TShiftState shift);
     virtual void DoKeyUp(quint16& key, QChar& keyChar, TShiftState shift);
 
-    // Suppresses the click of the current press (a long tap took it).
-    void CancelPendingClick() { FPressed = false; }
+    // Suppresses the click of the current press (a long tap or a scroll took it), also where the
+    // press was handed on to.
+    virtual void CancelPendingClick();
 
     // The widget that hosts this control's child controls (a scroll box hosts them in its content).
     virtual QWidget* ChildHost() { return this; }

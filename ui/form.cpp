@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 TForm::TForm(TComponent* AOwner) : TControl(AOwner) {
     setAttribute(Qt::WA_NoSystemBackground, false);
@@ -109,6 +111,41 @@ void TForm::resizeEvent(QResizeEvent*) {
 
 void TForm::ApplyGeometry() {
     resize(int(std::lround(Width())), int(std::lround(Height())));
+}
+
+void TForm::FitToScreen() {
+    QScreen* s = screen();
+    if (!s) return;
+    const QRect free = s->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = free.size().shrunkBy(frame);
+    if (room.isEmpty()) return;
+    if (ClientWidth() > room.width()) SetClientWidth(room.width());
+    if (ClientHeight() > room.height()) SetClientHeight(room.height());
+    if (!isVisible() || frame.isNull()) return;
+    QRect outer = frameGeometry();
+    if (free.contains(outer)) return;
+    outer.moveRight(std::min(outer.right(), free.right()));
+    outer.moveBottom(std::min(outer.bottom(), free.bottom()));
+    outer.moveLeft(std::max(outer.left(), free.left()));
+    outer.moveTop(std::max(outer.top(), free.top()));
+    move(outer.topLeft());
+}
+
+void TForm::showEvent(QShowEvent* e) {
+    FitToScreen();
+    FFramePending = true;
+    TControl::showEvent(e);
+}
+
+// The frame's size is known only once the window manager has framed the opened window.
+bool TForm::event(QEvent* e) {
+    if (FFramePending && (e->type() == QEvent::Move || e->type() == QEvent::Resize) && windowHandle() &&
+        !windowHandle()->frameMargins().isNull()) {
+        FFramePending = false;
+        FitToScreen();
+    }
+    return TControl::event(e);
 }
 
 void TForm::closeEvent(QCloseEvent* e) {

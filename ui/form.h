@@ -41,6 +41,11 @@ public:
     QSizeF FormFactor() const { return FFormFactor; }
     void SetFormFactor(QSizeF s) { FFormFactor = s; }
 
+    // Shrinks the window to the free area of its screen where the design size does not fit (a
+    // scaled desktop is smaller in logical pixels) and moves it inside that area. Done as the window
+    // opens and once more when the window manager has framed it.
+    void FitToScreen();
+
     QPointF ScreenToClient(QPointF p) const { return mapFromGlobal(p); }
     QPointF ClientToScreen(QPointF p) const { return mapToGlobal(p); }
     // The control that holds the keyboard focus, when it is on this form.
@@ -71,10 +76,13 @@ protected:
     void AlignedChildren() override;
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void showEvent(QShowEvent*) override;
+    bool event(QEvent*) override;
     // The window's place on the screen is the window manager's: only the size follows the floats.
     void ApplyGeometry() override;
 
 private:
+    bool FFramePending = false;  // the first framing after opening is still to come
     TAlphaColor FFill = TAlphaColors::Black;
     TCanvasQuality FQuality = TCanvasQuality::SystemDefault;
     TStyleBook* FStyleBook = nullptr;

@@ -147,6 +147,11 @@ bool TGestureRecogniser::FireLongTapNow() {
     return true;
 }
 
+void TGestureRecogniser::CancelPress() {
+    FTracking = false;
+    FHold.stop();
+}
+
 void TGestureRecogniser::FireLongTap() {
     auto* target = dynamic_cast<TControl*>(FTarget.data());
     if (!FTracking || !target || !FPressWidget) return;

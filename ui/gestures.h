@@ -51,6 +51,8 @@ public:
     bool LongTapPending() const { return FHold.isActive(); }
     // Fires a pending long tap at once (tests drive it so without time passing); false when none.
     bool FireLongTapNow();
+    // The current press became something else (a scroll): no long tap or swipe comes of it.
+    void CancelPress();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/scrollbox.h"
 
+#include "ui/gestures.h"
+
 #include <QScreen>
 #include <QScrollBar>
 #include <QScrollEvent>
@@ -50,7 +52,13 @@ TCustomScrollBox::TCustomScrollBox(TComponent* AOwner)
                           QScrollerProperties::OvershootAlwaysOff);
     props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
                           QScrollerProperties::OvershootAlwaysOff);
+    // The press reaches the child at once: Qt's delayed copy of it carries device-pixel positions
+    // when the screen is scaled, so the child would judge the release to lie outside itself.
+    props.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     QScroller::scroller(this)->setScrollerProperties(props);
+    QObject::connect(QScroller::scroller(this), &QScroller::stateChanged, FBar, [this](QScroller::State s) {
+        if (s == QScroller::Dragging) CancelChildPress();
+    });
     SetBounds(0, 0, 200, 200);
 }
 
@@ -168,6 +176,16 @@ bool TCustomScrollBox::eventFilter(QObject* watched, QEvent* event) {
     return TControl::eventFilter(watched, event);
 }
 
+// A drag that became a scroll takes the press back from the controls under it: the scroller
+// swallows the release, so they would otherwise stay pressed and could still long-tap. (A made-up
+// release would be swallowed as well, as the scroller's own.)
+void TCustomScrollBox::CancelChildPress() {
+    for (QWidget* w = FPressTarget.data(); w; w = w == this ? nullptr : w->parentWidget())
+        if (auto* c = dynamic_cast<TControl*>(w)) c->CancelPendingClick();
+    FPressTarget = nullptr;
+    if (TGestureRecogniser* g = TGestureRecogniser::Instance()) g->CancelPress();
+}
+
 void TCustomScrollBox::wheelEvent(QWheelEvent* e) {
     int delta = e->angleDelta().y();
     if (delta == 0 || MaxScroll() <= 0) return e->ignore();
@@ -184,6 +202,8 @@ bool TCustomScrollBox::event(QEvent* e) {
             se->ignore();
             return true;
         }
+        QWidget* under = childAt(se->startPos().toPoint());
+        FPressTarget = under ? under : this;
         se->setViewportSize(QSizeF(size()));
         se->setContentPosRange(QRectF(0, 0, 0, max));
         se->setContentPos(QPointF(0, FOffset));

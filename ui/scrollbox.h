@@ -4,7 +4,8 @@
 // their positions are content coordinates. Aligned children lay out against the viewport (the
 // box's own rectangle); the content height is the children's extent, or what an
 // OnCalcContentBounds handler makes of it. Scrolling: the wheel, an overlay scroll bar, and a
-// kinetic drag with the left button (QScroller); a press without a drag still clicks the child.
+// kinetic drag with the left button (QScroller); the child under the press gets it at once and
+// clicks on the release, unless the press became a drag.
 #include "ui/control.h"
 
 class QScrollBar;
@@ -64,6 +65,8 @@ private:
     TAniCalculations FAni;
     float FOffset = 0, FViewX = 0;
     bool FShowScrollBars = true, FLayingOut = false;
+    QPointer<QWidget> FPressTarget;  // the widget under the press that may become a drag
+    void CancelChildPress();
     void SetOffset(float y);
     void UpdateRange();
     void PlaceContent();

@@ -2,6 +2,7 @@
 // view, the region music starts with its group and starts again on the next tap, "Назад" returns
 // to the root; the drawers open from their master buttons.
 #include "form/form1.h"
+#include "game/mainview.h"
 #include "platform/documents.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
@@ -12,6 +13,7 @@
 #include "ui/image.h"
 #include "ui/mediaplayer.h"
 #include "ui/multiview.h"
+#include "ui/scrollbox.h"
 #include "ui/shapes.h"
 #include "ui/switch.h"
 
@@ -308,6 +310,36 @@ TEST_F(Menus, AMusicGroupStartsItsTrackAndTheNextTapStartsItAgain) {
         EXPECT_TRUE(WaitFor([&] { return player->State() == TMediaState::Playing; }));
     }
     SetMusicSwitch(false);
+}
+
+// A window too low for the village menu's five buttons: the menu scrolls until the last one stands
+// clear of the silver line at the foot of the main view.
+TEST_F(Menus, AVillageMenuTallerThanItsPanelScrolls) {
+    form->LeftMenu->HideMaster();
+    const int width = form->ClientWidth(), height = form->ClientHeight();
+    auto restore = qScopeGuard([&] {
+        form->SetClientWidth(width);
+        form->SetClientHeight(height);
+        FitMainView(*form, true);
+    });
+    form->SetClientWidth(356);
+    form->SetClientHeight(499);  // the design height's room on a 1280 x 1024 screen at 200 %
+    form->Chat->SetHeight(240);
+    form->MainMenu->SetVisible(true);
+    form->ShowScreen(form->ActionView, form->Village);
+    form->ShowScreen(form->Village, form->VillageMenu);
+    form->Button106->SetVisible(true);
+    FitMainView(*form, true);
+    PlaceBottomCentre(*form);
+    QCoreApplication::sendPostedEvents();
+
+    auto* box = dynamic_cast<TCustomScrollBox*>(form->Button106->Parent());
+    ASSERT_NE(box, nullptr) << "the menu's buttons lie in a scroll box";
+    ASSERT_GT(box->MaxScroll(), 0) << "the panel is lower than the menu";
+    box->SetViewportPosition({0, box->MaxScroll()});
+    EXPECT_LE(form->Button106->AbsoluteRect().bottom(), form->Text19->AbsoluteRect().top());
+    EXPECT_LE(form->Button106->AbsoluteRect().bottom(), box->AbsoluteRect().bottom());
+    box->SetViewportPosition({0, 0});
 }
 
 TEST_F(Menus, MasterButtonsOpenTheirDrawers) {
