@@ -416,6 +416,19 @@ void TControl::SetHitTest(bool v) {
     FHitTest = v;
 }
 
+namespace {
+// The first widget from w up to its window that takes the focus on a click, as Qt picks it.
+void GiveClickFocus(QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow()) return;
+    }
+}
+}  // namespace
+
 // A control that does not hit-test lets the tap through to whatever lies below it, as if it were
 // not there: a sibling behind it or its parent. Its children still take their own taps (Qt's
 // transparency attribute would hide them too, so the press is handed on instead). The rest of the
@@ -444,6 +457,9 @@ void TControl::ForwardMouse(QMouseEvent* e) {
     // Forget the receiver first: the click handler may free this control.
     if (e->type() == QEvent::MouseButtonRelease && !e->buttons()) FForward = nullptr;
     e->accept();
+    // Qt gives the focus only for a press from the window system, which the copy is not: the
+    // receiver takes it as it would from such a press.
+    if (e->type() == QEvent::MouseButtonPress) GiveClickFocus(target);
     QCoreApplication::sendEvent(target, &copy);
 }
 

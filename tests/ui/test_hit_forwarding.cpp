@@ -4,7 +4,9 @@
 #define QTEST_QPA_MOUSE_HANDLING  // clicks go through the window: real hit-testing
 #include "tests/support/test_env.h"
 #include "ui/button.h"
+#include "ui/edit.h"
 #include "ui/form.h"
+#include "ui/numberbox.h"
 #include "ui/shapes.h"
 #include "ui/text.h"
 
@@ -119,6 +121,22 @@ TEST_F(HitForwarding, AControlAboveAButtonTakesTheClickOnlyWhenItHitTests) {
         layout->SetVisible(c.layoutAbove);
         ClickAt(button->AbsoluteRect().center());
         EXPECT_EQ(Clicks, c.expected) << c.name;
+    }
+}
+
+// An edit under a control that does not hit-test takes the focus from the press handed on to it,
+// as from a press on itself: the typing then goes into it (the shop's count under its row's label).
+TEST_F(HitForwarding, AnEditUnderAControlWithoutHitTestTakesTheFocus) {
+    for (const char* kind : {"number box", "edit"}) {
+        SCOPED_TRACE(kind);
+        TControl* edit = std::string(kind) == "edit"
+                             ? static_cast<TControl*>(Make<TEdit>("edit", {20, 20, 100, 30}))
+                             : Make<TNumberBox>("count", {20, 20, 100, 30});
+        Make<TText>("label", {0, 0, 200, 200})->SetHitTest(false);  // later sibling: above the edit
+        ASSERT_FALSE(edit->IsFocused());
+        ClickAt(edit->AbsoluteRect().center());
+        EXPECT_TRUE(WaitFor([&] { return edit->IsFocused(); }));
+        edit->ResetFocus();
     }
 }
 
