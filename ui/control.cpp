@@ -312,9 +312,12 @@ void TControl::DoRealign() {
             case TAlignLayout::Contents:
                 place(c, QRectF(ContentRect()).adjusted(mg.Left, mg.Top, -mg.Right, -mg.Bottom));
                 break;
-            case TAlignLayout::Center:
-                place(c, {area.center().x() - c->FW / 2, area.center().y() - c->FH / 2, c->FW, c->FH});
+            case TAlignLayout::Center: {
+                qreal y = area.center().y() - c->FH / 2;
+                if (ScrollsContent()) y = std::max(area.top(), y);
+                place(c, {area.center().x() - c->FW / 2, y, c->FW, c->FH});
                 break;
+            }
             case TAlignLayout::VertCenter:
                 place(c, {area.left() + mg.Left, area.center().y() - c->FH / 2,
                           area.width() - mg.Left - mg.Right, c->FH});

@@ -156,6 +156,9 @@ protected:
     virtual void AlignedChildren() {}
     // Lets a child's aligned rectangle be decided by the container (grid panels).
     virtual bool PlaceChild(TControl*) { return false; }
+    // A container that scrolls its content shows a centred child higher than itself from the
+    // child's top, so that all of it can be scrolled into view.
+    virtual bool ScrollsContent() const { return false; }
     virtual void DoRealign();
     // For derived classes that lay out a child themselves.
     void SetChildBounds(TControl* child, const QRectF& r) { child->SetBoundsInternal(r); }

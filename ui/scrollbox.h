@@ -50,6 +50,7 @@ public:
 protected:
     bool Paints() const override { return false; }
     QRectF ContentRect() const override { return LocalRect(); }
+    bool ScrollsContent() const override { return true; }
     void ApplyGeometry() override;
     void DoRealign() override;
     void AlignedChildren() override;

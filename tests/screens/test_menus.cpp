@@ -314,7 +314,32 @@ TEST_F(Menus, AMusicGroupStartsItsTrackAndTheNextTapStartsItAgain) {
 
 // A window too low for the village menu's five buttons: the menu scrolls until the last one stands
 // clear of the silver line at the foot of the main view.
-TEST_F(Menus, AVillageMenuTallerThanItsPanelScrolls) {
+// The menus of the village, as a window that is lower than the design shows them: each menu's last
+// button can be brought above the silver line, scrolling the menu where it does not fit.
+struct LowMenuCase {
+    const char* Name;
+    TLayout* TForm1::*Parent;
+    TLayout* TForm1::*Menu;
+    TButton* TForm1::*Last;
+};
+
+std::ostream& operator<<(std::ostream& o, const LowMenuCase& c) {
+    return o << c.Name;
+}
+
+const LowMenuCase kLowMenus[] = {
+    {"village", &TForm1::Village, &TForm1::VillageMenu, &TForm1::Button106},
+    {"trade shop", &TForm1::TradeShop, &TForm1::TradeShopMenu, &TForm1::Button201},
+    {"forge", &TForm1::Kuznica, &TForm1::KuznicaMenu, &TForm1::Button205},
+    {"auction", &TForm1::Auction, &TForm1::AuctionChoose, &TForm1::Button182},
+    {"auction offers", &TForm1::Auction, &TForm1::AuctionMenu, &TForm1::Button118},
+    {"auction orders", &TForm1::Auction, &TForm1::AuctionBuyMenu, &TForm1::Button173},
+};
+
+class LowMenus : public Menus, public testing::WithParamInterface<LowMenuCase> {};
+
+TEST_P(LowMenus, AMenuTallerThanItsPanelScrolls) {
+    const LowMenuCase& c = GetParam();
     form->LeftMenu->HideMaster();
     const int width = form->ClientWidth(), height = form->ClientHeight();
     auto restore = qScopeGuard([&] {
@@ -327,20 +352,26 @@ TEST_F(Menus, AVillageMenuTallerThanItsPanelScrolls) {
     form->Chat->SetHeight(240);
     form->MainMenu->SetVisible(true);
     form->ShowScreen(form->ActionView, form->Village);
-    form->ShowScreen(form->Village, form->VillageMenu);
-    form->Button106->SetVisible(true);
+    if (c.Parent != &TForm1::Village) form->ShowScreen(form->Village, form->*c.Parent);
+    form->ShowScreen(form->*c.Parent, form->*c.Menu);
+    TButton* last = form->*c.Last;
+    last->SetVisible(true);
     FitMainView(*form, true);
     PlaceBottomCentre(*form);
     QCoreApplication::sendPostedEvents();
 
-    auto* box = dynamic_cast<TCustomScrollBox*>(form->Button106->Parent());
-    ASSERT_NE(box, nullptr) << "the menu's buttons lie in a scroll box";
-    ASSERT_GT(box->MaxScroll(), 0) << "the panel is lower than the menu";
-    box->SetViewportPosition({0, box->MaxScroll()});
-    EXPECT_LE(form->Button106->AbsoluteRect().bottom(), form->Text19->AbsoluteRect().top());
-    EXPECT_LE(form->Button106->AbsoluteRect().bottom(), box->AbsoluteRect().bottom());
-    box->SetViewportPosition({0, 0});
+    TCustomScrollBox* box = nullptr;
+    for (TFmxObject* p = last->Parent(); p && !box; p = p->Parent()) box = dynamic_cast<TCustomScrollBox*>(p);
+    if (box) box->SetViewportPosition({0, box->MaxScroll()});
+    EXPECT_LE(last->AbsoluteRect().bottom(), form->Text19->AbsoluteRect().top())
+        << (box ? "scrolled to its end" : "in no scroll box");
+    if (box) {
+        EXPECT_LE(last->AbsoluteRect().bottom(), box->AbsoluteRect().bottom());
+        box->SetViewportPosition({0, 0});
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Village, LowMenus, testing::ValuesIn(kLowMenus));
 
 TEST_F(Menus, MasterButtonsOpenTheirDrawers) {
     for (auto [button, drawer] :

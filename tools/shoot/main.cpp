@@ -431,6 +431,9 @@ bool FinishDownload(const std::function<bool()>& arrive, const QString& dataFold
         ShowUpdateProgress(*Form1, float(total), float(total), ProgressText(total, total));
         UpdateFinished(*Form1);
     });
+    // The start asks the (refusing) store for the saved password; its answer comes queued and
+    // decides between the connection and the login screen before the next step.
+    QCoreApplication::sendPostedEvents();
     return true;
 }
 
