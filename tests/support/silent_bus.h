@@ -2,6 +2,8 @@
 // A session bus that takes the connection and never answers: it listens and never accepts, so the
 // kernel completes the connection and no one ever speaks on it. The bus connection is per
 // process, so a child gets it through its environment.
+#include "tests/support/test_env.h"
+
 #include <QLocalServer>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -13,7 +15,7 @@ public:
     // A child's environment with nothing of the desktop (no display, no $XDG_RUNTIME_DIR/bus) and
     // the silent bus as its session bus, or no session bus at all.
     QProcessEnvironment ChildEnvironment(bool withBus) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ChildTestEnvironment();
         for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(QString::fromLatin1(name));
         if (withBus)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -25,6 +26,15 @@ private:
 // A form made in a test sees no other copy of the game, whatever the user runs beside the tests.
 // The test runner installs this; a test that installs another collector restores it.
 void SeeNoOtherCopies();
+
+// The environment for this test binary run again as a child for one of its tests: without the
+// parent's GoogleTest parts, in which the child's one test could fall into another part than its own.
+inline QProcessEnvironment ChildTestEnvironment(
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
 
 // Serves events until cond() holds or the bound runs out; returns cond().
 inline bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000) {

@@ -82,7 +82,7 @@ class ScaledClicks : public testing::TestWithParam<const char*> {};
 
 TEST_P(ScaledClicks, EveryControlInAScrollingBoxActs) {
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ChildTestEnvironment();
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(GetParam()));
     env.insert(QString::fromLatin1(kScaleVariable), QString::fromLatin1(GetParam()));
     child.setProcessEnvironment(env);
