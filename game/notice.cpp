@@ -130,8 +130,7 @@ void OpenDownloadPage() {
 }
 
 QString ShownNick(const QString& nick) {
-    constexpr int kShownNickLength = 200;
-    return StringsText::Bounded(nick, kShownNickLength);
+    return StringsText::Bounded(nick, ShownLength::Caption);
 }
 
 void AskTradeOffer(TForm1& f, const QString& nick) {

@@ -10,13 +10,14 @@ TButton::TButton(TComponent* AOwner) : TControl(AOwner) {
     FSettings.SetFontColor(Style::Text);
     FSettings.Font().SetSize(Style::FontSize);
     FSettings.SetTrimming(TTextTrimming::Character);
-    FSettings.OnChanged = [this] { update(); };
+    FSettings.OnChanged = [this] {
+        FText.SettingsChanged();
+        update();
+    };
 }
 
 void TButton::SetText(const QString& t) {
-    if (t == FText) return;
-    FText = t;
-    update();
+    if (FText.Set(t)) update();
 }
 
 void TButton::Paint(QPainter& p) {
@@ -44,11 +45,11 @@ void TButton::Paint(QPainter& p) {
     QRectF textRect = r.adjusted(4, 2, -4, -2);
     if (FDown) textRect.translate(0, 1);
     if (enabled) {
-        TextLayout::Draw(p, textRect, FText, FSettings);
+        FText.Draw(p, textRect);
     } else {
         p.save();
         p.setOpacity(p.opacity() * 0.5);
-        TextLayout::Draw(p, textRect, FText, FSettings);
+        FText.Draw(p, textRect);
         p.restore();
     }
 }

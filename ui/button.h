@@ -8,7 +8,8 @@ public:
     explicit TButton(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TButton"); }
 
-    const QString& Text() const { return FText; }
+    // A caption's length of what it is given, the rest cut with "…".
+    const QString& Text() const { return FText.Text(); }
     void SetText(const QString& t);
     TTextSettings& TextSettings() { return FSettings; }
     const TTextSettings& TextSettings() const { return FSettings; }
@@ -24,7 +25,7 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
-    QString FText;
     TTextSettings FSettings;
+    TShownText FText{FSettings};
     bool FHover = false, FDown = false;
 };

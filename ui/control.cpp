@@ -2,6 +2,7 @@
 
 #include "platform/mainthread.h"
 #include "ui/form.h"
+#include "ui/strings.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -493,12 +494,16 @@ bool TControl::IsFocused() const {
 
 void TControl::SetHint(const QString& h) {
     FHint = h;
-    if (FShowHint) setToolTip(h);
+    if (FShowHint) setToolTip(ShownHint());
 }
 
 void TControl::SetShowHint(bool v) {
     FShowHint = v;
-    setToolTip(v ? FHint : QString());
+    setToolTip(v ? ShownHint() : QString());
+}
+
+QString TControl::ShownHint() const {
+    return StringsText::Bounded(FHint, ShownLength::Description);
 }
 
 void TControl::FireGuarded(const std::function<void()>& fn) {

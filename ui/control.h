@@ -98,8 +98,11 @@ public:
     void SendToBack();
 
     // --- misc ---
+    // The hint as given, whole (a row's hint may go back to the server with its action); the
+    // pointer's tip shows a page of it, the rest cut with "…".
     const QString& Hint() const { return FHint; }
     void SetHint(const QString& h);
+    QString ShownHint() const;
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool v);
     const QString& StyleLookup() const { return FStyleLookup; }

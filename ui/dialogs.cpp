@@ -4,6 +4,7 @@
 #include "platform/mainthread.h"
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/strings.h"
 #include "ui/style.h"
 
 #include <QApplication>
@@ -121,12 +122,14 @@ void TDialogService::InputQuery(const QString& caption, const QStringList& promp
     QWidget* parent = QApplication::activeWindow();
     if (!parent) parent = mainWindow;
     QDialog dialog(parent, Qt::Dialog | Qt::FramelessWindowHint);
-    dialog.setWindowTitle(caption);
+    // The server's caption, prompt and default show as the form's controls show them.
+    const QString shownCaption = StringsText::Bounded(caption, ShownLength::Caption);
+    dialog.setWindowTitle(shownCaption);
     dialog.setStyleSheet(QueryStyleSheet());
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(kQueryMargin, 12, kQueryMargin, kQueryMargin);
     layout->setSpacing(8);
-    auto* title = new QLabel(caption, &dialog);
+    auto* title = new QLabel(shownCaption, &dialog);
     title->setObjectName(QStringLiteral("caption"));
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignCenter);
@@ -136,13 +139,14 @@ void TDialogService::InputQuery(const QString& caption, const QStringList& promp
     std::vector<QLineEdit*> fields;
     std::vector<QLabel*> labels;
     for (int i = 0; i < prompts.size(); ++i) {
-        auto* label = new QLabel(prompts[i], &dialog);
+        auto* label = new QLabel(StringsText::Bounded(prompts[i], ShownLength::Description), &dialog);
         label->setWordWrap(true);
         auto* edit = new QLineEdit(&dialog);
         edit->setObjectName(QStringLiteral("field%1").arg(i));
         if (filtered) edit->setValidator(filter);
         // Defaults are filtered here, not left to how setText treats a validator.
-        QString initial = i < defaults.size() ? defaults[i] : QString();
+        QString initial =
+            i < defaults.size() ? StringsText::Bounded(defaults[i], ShownLength::Description) : QString();
         edit->setText(filtered ? filter->Filter(initial) : initial);
         label->setBuddy(edit);
         layout->addWidget(label);

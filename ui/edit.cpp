@@ -1,5 +1,6 @@
 #include "ui/edit.h"
 
+#include "ui/strings.h"
 #include "ui/style.h"
 
 #include <QEvent>
@@ -74,7 +75,9 @@ QString TEdit::Text() const {
 void TEdit::SetText(const QString& text) {
     // Qt reads the string again after it has raised the change, and a change handler may free the
     // caller's string (a list item's text when it clears the list): it gets a copy of its own.
-    const QString own = text;
+    // A page of what the program puts in shows, the rest cut with "…"; a password is never cut
+    // with a mark, which would change it (Qt's own limit holds there).
+    const QString own = FPassword ? text : StringsText::Bounded(text, ShownLength::Description);
     FEdit->setText(own);
 }
 

@@ -65,7 +65,7 @@ public:
     Breaker(const QFont& font, qreal width, QList<qsizetype>* cuts = nullptr)
         : FFont(font), FMetrics(font), FWidth(width), FCuts(cuts) {}
 
-    void Unwrapped(const QString& line) { Add(line, FMetrics.horizontalAdvance(line)); }
+    void Unwrapped(const QString& line) { Add(line, LineBreak::Advance(line, FMetrics)); }
     void Paragraph(const QString& para);
     TBrokenText Result() { return std::move(FOut); }
 
@@ -237,6 +237,14 @@ void Breaker::Paragraph(const QString& para) {
 }
 
 }  // namespace
+
+qreal LineBreak::Advance(QStringView line, const QFontMetricsF& fm) {
+    if (line.size() <= kPartLength) return fm.horizontalAdvance(line.toString());
+    qreal sum = 0;
+    for (qsizetype at = 0; at < line.size() && sum <= kWidest; at += kPartLength)
+        sum += fm.horizontalAdvance(line.mid(at, kPartLength).toString());
+    return std::min(sum, kWidest);
+}
 
 TBrokenText LineBreak::Break(const QString& text, const QFont& font, bool wrap, qreal width) {
     QString t = text;

@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QList>
 #include <QStringList>
+#include <QStringView>
+
+class QFontMetricsF;
 
 struct TBrokenText {
     QStringList Lines;  // trailing blanks of a wrapped line left out
@@ -13,6 +16,12 @@ struct TBrokenText {
 namespace LineBreak {
 // Without wrap, or with a width <= 0, lines break only at line ends (CR LF, LF or CR).
 TBrokenText Break(const QString& text, const QFont& font, bool wrap, qreal width);
+
+// The advance of a line of any length: a line of thousands of characters is measured a piece at a
+// time (Qt's measure of a whole line of millions overflows), and one far wider than any screen
+// counts as kWidest, so that its cost stays that of a line across a few screens.
+qreal Advance(QStringView line, const QFontMetricsF& fm);
+constexpr qreal kWidest = 100000;
 
 // A word longer than this many characters is cut into parts about as long.
 constexpr qsizetype kPartLength = 1024;

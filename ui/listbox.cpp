@@ -48,7 +48,10 @@ void DrawItemText(QPainter& p, const QRectF& rect, const QString& text, const QF
 // Items
 
 TListBoxItem::TListBoxItem(TListBox* list, const QString& text)
-    : TComponent(nullptr), FList(list), FText(text) {
+    : TComponent(nullptr),
+      FList(list),
+      FText(text),
+      FShown(StringsText::Bounded(text, ShownLength::Caption)) {
     FSettings.SetFontColor(Style::Text);
     FSettings.OnChanged = [this] { FList->Changed(); };
 }
@@ -56,6 +59,7 @@ TListBoxItem::TListBoxItem(TListBox* list, const QString& text)
 void TListBoxItem::SetText(const QString& t) {
     if (t == FText) return;
     FText = t;
+    FShown = StringsText::Bounded(t, ShownLength::Caption);
     FList->Changed();
 }
 
@@ -321,7 +325,9 @@ void TListBox::Paint(QPainter& p) {
                        !st.Contains(TStyledSetting::Style);
         QFont font = ownFont ? item.TextSettings().Font().ToQFont() : listFont;
         QRectF tr(x, r.top(), std::max(0.0, r.width() - x - kTextInset), r.height());
-        DrawItemText(p, tr, QFontMetricsF(font).elidedText(item.Text(), Qt::ElideRight, tr.width()), font,
-                     ToQColor(color));
+        DrawItemText(
+            p, tr,
+            TextLayout::Trimmed(item.ShownText(), QFontMetricsF(font), tr.width(), TTextTrimming::Character),
+            font, ToQColor(color));
     }
 }

@@ -40,8 +40,11 @@ public:
     ~TListBoxItem() override = default;
     QString ClassName() const override { return QStringLiteral("TListBoxItem"); }
 
+    // The text as given, whole: a nick picked from the list goes back to the server as it came.
     const QString& Text() const { return FText; }
     void SetText(const QString& t);
+    // What the list shows of it: a caption's length, the rest cut with "…".
+    const QString& ShownText() const { return FShown; }
     // A style of the form's style book, by name; empty: the list's plain look.
     const QString& StyleLookup() const { return FStyleLookup; }
     void SetStyleLookup(const QString& s);
@@ -58,7 +61,7 @@ private:
     friend class TListBox;
     TListBoxItem(TListBox* list, const QString& text);
     TListBox* FList;
-    QString FText, FStyleLookup;
+    QString FText, FShown, FStyleLookup;
     TTextSettings FSettings;
     TStyledSettings FStyled = TStyledSettings::All();
 };

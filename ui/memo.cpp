@@ -117,7 +117,8 @@ public:
     }
     void Insert(int index, const QString& s) override {
         CheckIndex(index, 1);
-        for (const QString& part : NormalizedLines(s)) FMemo->InsertLine(index++, part);
+        const QString shown = StringsText::Bounded(s, FMemo->FMaxLength);
+        for (const QString& part : NormalizedLines(shown)) FMemo->InsertLine(index++, part);
     }
     void Delete(int index) override {
         CheckIndex(index);
@@ -166,8 +167,12 @@ QString TMemo::Text() const {
     return FMirror.join(QLatin1Char('\n'));
 }
 
+void TMemo::SetMaxLength(int n) {
+    FMaxLength = n > 0 ? n : ShownLength::Description;
+}
+
 void TMemo::SetText(const QString& text) {
-    QStringList lines = StringsText::SplitLines(text);
+    QStringList lines = StringsText::SplitLines(StringsText::Bounded(text, FMaxLength));
     QStringList normal;
     for (const QString& l : lines) normal += NormalizedLines(l);
     FCuts.clear();
@@ -215,7 +220,8 @@ void TMemo::AddLinesCapped(const QString& text, int maxLines, int maxLineLength)
     const int drop = int(count + shown - kept);
     if (drop > 0 && drop >= count) SetText(QString());
     QStringList stay = added.mid(added.size() - shown);
-    for (QString& line : stay) line = StringsText::Bounded(line, maxLineLength);
+    for (QString& line : stay)
+        line = StringsText::Bounded(line, maxLineLength > 0 ? maxLineLength : FMaxLength);
     const QString blocks = CutAndJoin(stay);
     QTextCursor c(FEdit->document());
     FSyncing = true;

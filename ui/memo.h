@@ -32,8 +32,12 @@ public:
     // Adds the text's lines at the end as if one by one, each removing the first line when the
     // memo already holds maxLines or more. Only the lines that stay reach the document, in one
     // edit: a text of thousands of lines costs no more than maxLines of them. A line longer than
-    // maxLineLength (> 0) is kept cut, ended with "…".
+    // maxLineLength (MaxLength when 0) is kept cut, ended with "…".
     void AddLinesCapped(const QString& text, int maxLines, int maxLineLength = 0);
+    // The most characters the memo shows of a text it is given whole (Text, Lines().Text) or of a
+    // line added to it; the rest is cut with "…". A page unless set.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int n);  // <= 0: a page
     // The lines joined by line feeds (no trailing break), as Lines().Text().
     QString Text() const;
     void SetText(const QString& text);
@@ -76,6 +80,7 @@ private:
     QFont FCutFont;
     int FViewportWidth = 0;  // the editor's text width as last laid out; 0 before it is shown
     TTextSettings FSettings;
+    int FMaxLength = ShownLength::Description;
     bool FShowScrollBars = true, FSyncing = false, FPressed = false;
     void ApplySettings();
     void Resync();

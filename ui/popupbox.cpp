@@ -1,10 +1,16 @@
 #include "ui/popupbox.h"
 
+#include "ui/strings.h"
+
 namespace {
+// A caption's length of the caption, its control characters left out.
 QString Shown(const QString& caption) {
     QString s;
-    for (QChar c : caption)
-        if (!c.isNull() && c.category() != QChar::Other_Control) s.append(c);
+    for (QChar c : caption) {
+        if (c.isNull() || c.category() == QChar::Other_Control) continue;
+        if (s.size() == ShownLength::Caption) return StringsText::Bounded(s + c, ShownLength::Caption);
+        s.append(c);
+    }
     return s;
 }
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // TPopupBox: a choice among fixed captions (a QComboBox inside). Captions are kept exactly as
 // given, control characters included (a trailing vertical tab is part of the caption the game
-// sends); only the shown text leaves control characters out. ItemIndex is 0 as soon as there
-// are items; OnChange fires whenever ItemIndex changes, by the player or by code.
+// sends); only the shown text leaves control characters out and is cut at a caption's length.
+// ItemIndex is 0 as soon as there are items; OnChange fires whenever ItemIndex changes, by the
+// player or by code.
 #include "ui/editorcontrol.h"
 
 #include <QComboBox>

@@ -69,3 +69,11 @@ bool SameTextAscii(const QString& a, const QString& b);
 // "…" (a pair of surrogates is never split); most <= 0 leaves it whole.
 QString Bounded(const QString& text, qsizetype most);
 }  // namespace StringsText
+
+// The most characters a control shows of a text it is given; a server's text may be megabytes,
+// and the rest is cut with "…" (StringsText::Bounded). A caption or a name takes a line or two,
+// a description, a notice or a chat line a page. Every text control starts with Caption.
+namespace ShownLength {
+constexpr int Caption = 200;
+constexpr int Description = 4000;
+}  // namespace ShownLength

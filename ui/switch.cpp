@@ -44,7 +44,10 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TControl(AOwner) {
     SetBounds(0, 0, 120, 19);
     FSettings.SetFontColor(Style::Text);
     FSettings.SetHorzAlign(TTextAlign::Leading);
-    FSettings.OnChanged = [this] { update(); };
+    FSettings.OnChanged = [this] {
+        FText.SettingsChanged();
+        update();
+    };
 }
 
 void TCheckBox::SetIsChecked(bool v) {
@@ -55,8 +58,7 @@ void TCheckBox::SetIsChecked(bool v) {
 }
 
 void TCheckBox::SetText(const QString& t) {
-    FText = t;
-    update();
+    if (FText.Set(t)) update();
 }
 
 void TCheckBox::Click() {
@@ -78,5 +80,5 @@ void TCheckBox::Paint(QPainter& p) {
                    QPointF(box.right() - side * 0.18, box.top() + side * 0.2));
     }
     QRectF text(box.right() + 6, 0, std::max(0.0, Width() - box.right() - 6), Height());
-    TextLayout::Draw(p, text, FText, FSettings);
+    FText.Draw(p, text);
 }

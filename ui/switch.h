@@ -30,7 +30,8 @@ public:
 
     bool IsChecked() const { return FChecked; }
     void SetIsChecked(bool v);
-    const QString& Text() const { return FText; }
+    // A caption's length of what it is given, the rest cut with "…".
+    const QString& Text() const { return FText.Text(); }
     void SetText(const QString& t);
     TTextSettings& TextSettings() { return FSettings; }
     void Click() override;
@@ -42,6 +43,6 @@ protected:
 
 private:
     bool FChecked = false;
-    QString FText;
     TTextSettings FSettings;
+    TShownText FText{FSettings};
 };

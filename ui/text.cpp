@@ -110,11 +110,25 @@ quint64 gLayouts = 0;
 
 const QString kEllipsis = QString(QChar(0x2026));
 
+// A prefix of the text that holds all that can show in the width, and no more than about that:
+// a character narrower than a pixel is rare, so width + 2 characters pass it. A line of millions
+// then trims in the time of a short one.
+QString Visible(const QString& text, qreal width) {
+    const qsizetype most = qsizetype(std::clamp(width, 0.0, LineBreak::kWidest)) + 2;
+    return text.size() <= most ? text : text.left(most);
+}
+
 QString TrimToWidth(const QString& text, const QFontMetricsF& fm, qreal width, TTextTrimming how) {
-    if (how == TTextTrimming::None || fm.horizontalAdvance(text) <= width) return text;
+    if (how == TTextTrimming::None) return text;
+    const QString head = Visible(text, width);
+    const bool cut = head.size() < text.size();
+    if (fm.horizontalAdvance(head) <= width) return cut ? head.chopped(1) + kEllipsis : text;
     if (how == TTextTrimming::Word) {
         // Whole words while they fit with the ellipsis; a first word too long falls back to characters.
-        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // The head's last word is whole only where the text ends or a blank follows it.
+        QStringList words = head.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cut && !words.isEmpty() && text.at(head.size()) != QLatin1Char(' ') && !head.endsWith(u' '))
+            words.removeLast();
         QString kept;
         for (const QString& w : words) {
             QString next = kept.isEmpty() ? w : kept + QLatin1Char(' ') + w;
@@ -123,7 +137,7 @@ QString TrimToWidth(const QString& text, const QFontMetricsF& fm, qreal width, T
         }
         if (!kept.isEmpty()) return kept + kEllipsis;
     }
-    return fm.elidedText(text, Qt::ElideRight, width);
+    return fm.elidedText(head, Qt::ElideRight, width);
 }
 
 // The part of the painter's device (within its clip) in the painter's coordinates. The device
@@ -169,6 +183,10 @@ TLaid LayOut(const QString& text, const TTextSettings& s, qreal maxWidth) {
     return r;
 }
 
+QString Trimmed(const QString& line, const QFontMetricsF& fm, qreal width, TTextTrimming how) {
+    return TrimToWidth(line, fm, width, how);
+}
+
 quint64 LayoutCount() {
     return gLayouts;
 }
@@ -207,7 +225,7 @@ TShown Shape(const TLaid& l, const TTextSettings& s, QSizeF size) {
     r.Widths.reserve(r.Lines.size());
     for (QString& line : r.Lines) {
         line = TrimToWidth(line, fm, size.width(), s.Trimming());
-        r.Widths << fm.horizontalAdvance(line);
+        r.Widths << LineBreak::Advance(line, fm);
     }
     return r;
 }
@@ -245,20 +263,28 @@ TText::TText(TComponent* AOwner) : TControl(AOwner) {
     FSettings.OnChanged = [this] { SettingsChanged(); };
 }
 
-void TText::SetText(const QString& t) {
-    const QString shown = StringsText::Bounded(t, FMaxLength);
-    if (shown == FText) return;
-    FText = shown;
-    Relayout();
+bool TShownText::Set(const QString& t) {
+    QString shown = StringsText::Bounded(t, FMaxLength);
+    if (shown == FText) return false;
+    FText = std::move(shown);
+    SettingsChanged();
+    return true;
 }
 
-void TText::SetMaxLength(int n) {
-    if (n == FMaxLength) return;
-    FMaxLength = std::max(0, n);
-    if (FMaxLength > 0 && FText.size() > FMaxLength) SetText(FText);
+bool TShownText::SetMaxLength(int n) {
+    n = n > 0 ? n : ShownLength::Caption;
+    if (n == FMaxLength) return false;
+    FMaxLength = n;
+    // A text cut before stays cut: what was given is not kept.
+    return FText.size() > FMaxLength && Set(FText);
 }
 
-const TextLayout::TLaid& TText::Laid(qreal width) const {
+void TShownText::SettingsChanged() {
+    FLaid.clear();
+    FShown.reset();
+}
+
+const TextLayout::TLaid& TShownText::Laid(qreal width) const {
     for (const auto& [w, laid] : FLaid)
         if (w == width) return laid;
     if (FLaid.size() >= 3) FLaid.removeFirst();
@@ -266,9 +292,23 @@ const TextLayout::TLaid& TText::Laid(qreal width) const {
     return FLaid.last().second;
 }
 
+void TShownText::Draw(QPainter& p, const QRectF& rect) const {
+    if (FText.isEmpty()) return;
+    if (!FShown || FShown->first != rect.size())
+        FShown.emplace(rect.size(), TextLayout::Shape(Laid(rect.width()), FSettings, rect.size()));
+    TextLayout::Draw(p, rect, FShown->second, FSettings);
+}
+
+void TText::SetText(const QString& t) {
+    if (FText.Set(t)) Relayout();
+}
+
+void TText::SetMaxLength(int n) {
+    if (FText.SetMaxLength(n)) Relayout();
+}
+
 void TText::Relayout() {
-    FLaid.clear();
-    FShown.reset();
+    FText.SettingsChanged();
     AdjustSize();
     update();
 }
@@ -332,7 +372,8 @@ void TText::AdjustSize() {
     // The padding is space around the text inside the control, counted in its size.
     const TBounds& pad = Padding();
     float limit = FSettings.WordWrap() && fixedW ? std::max(1.f, Width() - pad.Left - pad.Right) : 0;
-    QSizeF s = FText.isEmpty() ? QSizeF(0, Laid(limit).LineHeight) : Laid(limit).Size();
+    const TextLayout::TLaid& laid = FText.Laid(limit);
+    QSizeF s = FText.Text().isEmpty() ? QSizeF(0, laid.LineHeight) : laid.Size();
     SetSize(QSizeF(fixedW ? Width() : s.width() + pad.Left + pad.Right,
                    fixedH ? Height() : s.height() + pad.Top + pad.Bottom));
     FAdjusting = false;
@@ -344,11 +385,7 @@ QRectF TText::ContentRect() const {
 }
 
 void TText::Paint(QPainter& p) {
-    if (FText.isEmpty()) return;
-    const QRectF rect = ContentRect();
-    if (!FShown || FShown->first != rect.size())
-        FShown.emplace(rect.size(), TextLayout::Shape(Laid(rect.width()), FSettings, rect.size()));
-    TextLayout::Draw(p, rect, FShown->second, FSettings);
+    FText.Draw(p, ContentRect());
 }
 
 TLabel::TLabel(TComponent* AOwner) : TText(AOwner) {

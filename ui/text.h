@@ -2,6 +2,7 @@
 // Text settings and the text controls: TText (a drawn text that may size itself to its text)
 // and TLabel (a static caption). The layout helpers are shared with the button.
 #include "ui/control.h"
+#include "ui/strings.h"
 
 #include <QFont>
 #include <QList>
@@ -9,6 +10,7 @@
 
 #include <optional>
 
+class QFontMetricsF;
 class QPainter;
 
 enum class TFontStyle { Regular, Bold, Italic, BoldItalic };
@@ -100,20 +102,45 @@ struct TShown {
 };
 TShown Shape(const TLaid& laid, const TTextSettings& s, QSizeF size);
 void Draw(QPainter& p, const QRectF& rect, const TShown& shown, const TTextSettings& s);
+// One line cut to a width with the trimming's mark, in time bounded by the width, not by the
+// line's length.
+QString Trimmed(const QString& line, const QFontMetricsF& fm, qreal width, TTextTrimming how);
 // How many texts have been broken into lines so far (main thread): a paint should add none.
 quint64 LayoutCount();
 }  // namespace TextLayout
+
+// A text as a control shows it: at most MaxLength characters of what it is given, the rest cut
+// with "…", laid out once per text, settings and width (the last few widths asked: the unwrapped
+// one and the control's), and shaped once per size painted. What was given is not kept.
+class TShownText {
+public:
+    explicit TShownText(const TTextSettings& s) : FSettings(s) {}
+    const QString& Text() const { return FText; }
+    bool Set(const QString& t);  // false when the shown text stays as it was
+    int MaxLength() const { return FMaxLength; }
+    bool SetMaxLength(int n);  // <= 0: a caption's length
+    void SettingsChanged();
+    const TextLayout::TLaid& Laid(qreal width) const;
+    void Draw(QPainter& p, const QRectF& rect) const;
+
+private:
+    const TTextSettings& FSettings;
+    QString FText;
+    int FMaxLength = ShownLength::Caption;
+    mutable QList<std::pair<qreal, TextLayout::TLaid>> FLaid;
+    mutable std::optional<std::pair<QSizeF, TextLayout::TShown>> FShown;
+};
 
 class TText : public TControl {
 public:
     explicit TText(TComponent* AOwner);
     QString ClassName() const override { return QStringLiteral("TText"); }
 
-    const QString& Text() const { return FText; }
+    const QString& Text() const { return FText.Text(); }
     // A text longer than MaxLength is kept cut, ended with "…".
     void SetText(const QString& t);
-    int MaxLength() const { return FMaxLength; }  // 0: no limit
-    void SetMaxLength(int n);
+    int MaxLength() const { return FText.MaxLength(); }
+    void SetMaxLength(int n);  // <= 0: a caption's length
     TTextSettings& TextSettings() { return FSettings; }
     const TTextSettings& TextSettings() const { return FSettings; }
     // Sizes the control to its text: with word wrap and an alignment that fixes the width only
@@ -130,22 +157,16 @@ public:
 
     // The control less its padding: where the text goes.
     QRectF ContentRect() const;
-    float TextWidth() const { return float(Laid(0).Size().width()); }
+    float TextWidth() const { return float(FText.Laid(0).Size().width()); }
 
 protected:
     void Paint(QPainter& p) override;
     void Resized() override;
 
 private:
-    QString FText;
     TTextSettings FSettings;
+    TShownText FText{FSettings};
     bool FAutoSize = false, FAdjusting = false;
-    int FMaxLength = 0;
-    // Layouts made once per text, settings and width (the last few widths asked: the unwrapped
-    // one and the control's), and what a paint of the last size shows.
-    mutable QList<std::pair<qreal, TextLayout::TLaid>> FLaid;
-    mutable std::optional<std::pair<QSizeF, TextLayout::TShown>> FShown;
-    const TextLayout::TLaid& Laid(qreal width) const;
     void Relayout();
     void SettingsChanged();
     void AdjustSize();

@@ -35,6 +35,8 @@ protected:
         memo = new TMemo(&form);
         memo->SetParent(&form);
         memo->SetBounds(0, 0, 356, 150);
+        // Lines far longer than a page, which a memo takes when given a length of its own.
+        memo->SetMaxLength(1'000'000);
         form.SetVisible(true);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }

@@ -213,8 +213,8 @@ TEST(TextLines, AMegabyteWithoutBlanksIsCutAtTheWidth) {
     for (const QString& line : lines.mid(0, 50)) EXPECT_LE(fm.horizontalAdvance(line), 356);
 }
 
-// A text longer than the control's MaxLength is kept cut, ended with "…"; a pair of surrogates
-// at the cut stays whole or goes whole.
+// A text longer than the control's MaxLength (a caption's length unless set) is kept cut, ended
+// with "…"; a pair of surrogates at the cut stays whole or goes whole.
 TEST(TextMaxLength, ALongerTextIsKeptCutWithAMark) {
     const QString cut = QString(QChar(0x2026));
     const QString clef = QString::fromUtf16(u"\U0001D11E");  // two UTF-16 units
@@ -222,7 +222,7 @@ TEST(TextMaxLength, ALongerTextIsKeptCutWithAMark) {
         int most;
         QString text, kept;
     } cases[] = {
-        {0, QStringLiteral("слово ").repeated(1000), QStringLiteral("слово ").repeated(1000)},
+        {0, QStringLiteral("слово ").repeated(1000), QStringLiteral("слово ").repeated(33) + u'с' + cut},
         {10, QStringLiteral("0123456789"), QStringLiteral("0123456789")},
         {10, QStringLiteral("0123456789A"), QStringLiteral("012345678") + cut},
         {10, QStringLiteral("слово ").repeated(100), QStringLiteral("слово сло") + cut},
