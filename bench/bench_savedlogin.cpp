@@ -1,17 +1,21 @@
 // The saved login on a desktop whose Secret Service never answers (a keyring that cannot be
 // unlocked and cannot ask): the real credential store on a session bus that takes the connection
-// and never says a word. Settings.ini holds the login and an earlier version's clear-text password.
-// Measured: the time from the start of play to the login line at the game server (the automatic
-// login), and the longest stall of the main thread's event loop over it; then the same stall
-// over the game start's save of the password. The benchmark runs itself again in a child whose
-// session bus is the silent one (the bus connection is per process).
-// Run: build-dev/bench/korvalend_bench --benchmark_filter=SavedLogin
+// and never says a word. Each benchmark runs itself again in a child whose session bus is the
+// silent one (the bus connection is per process).
+// SavedLoginWithSilentStore: Settings.ini holds the login and an earlier version's clear-text
+// password. Measured: the time from the start of play to the login line at the game server (the
+// automatic login), and the longest stall of the main thread's event loop over it; then the same
+// stall over the game start's save of the password.
+// FirstStartWithSilentStore: no Settings.ini, so no login. Measured: the time from the start of
+// play to the login screen, and the longest stall over it.
+// Run: build-dev/bench/korvalend_bench --benchmark_filter=WithSilentStore
 #include "form/form1.h"
 #include "game/savedlogin.h"
 #include "net/connection.h"
 #include "platform/credentials.h"
 #include "screens/screens.h"
 #include "ui/application.h"
+#include "ui/control.h"
 #include "ui/edit.h"
 #include "ui/timer.h"
 
@@ -72,6 +76,25 @@ double ServeUntil(const std::function<bool()>& done, QElapsedTimer& since) {
     return double(since.nsecsElapsed()) / 1e6;
 }
 
+// The real store on the silent bus and a form with its timers off, as the start finds them.
+struct SilentStart {
+    SilentStart() {
+        Credentials::SetStore(&Store);
+        Form = std::make_unique<TForm1>(Application, BindScreens);
+        for (TComponent* c : Form->ComponentList())
+            if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
+    }
+    ~SilentStart() {
+        Form.reset();
+        Credentials::SetStore(nullptr);
+    }
+    SilentStart(const SilentStart&) = delete;
+    SilentStart& operator=(const SilentStart&) = delete;
+
+    KeychainCredentialStore Store{QStringLiteral("Korvalend-bench")};
+    std::unique_ptr<TForm1> Form;
+};
+
 void RunWithSilentStore(benchmark::State& state) {
     for (const char* name : {"KORVALEND_GAME_SERVER_HOST", "KORVALEND_GAME_SERVER_ADDRESS_V4"})
         qputenv(name, kServerAddress.toUtf8());
@@ -81,11 +104,8 @@ void RunWithSilentStore(benchmark::State& state) {
         state.SkipWithError("cannot listen on the game port");
         return;
     }
-    KeychainCredentialStore store(QStringLiteral("Korvalend-bench"));
-    Credentials::SetStore(&store);
-    auto form = std::make_unique<TForm1>(Application, BindScreens);
-    for (TComponent* c : form->ComponentList())
-        if (auto* t = dynamic_cast<TTimer*>(c)) t->SetEnabled(false);
+    SilentStart start;
+    std::unique_ptr<TForm1>& form = start.Form;
     {
         QFile f(SettingsPath());
         if (!f.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write Settings.ini");
@@ -126,12 +146,32 @@ void RunWithSilentStore(benchmark::State& state) {
     state.counters["start_longest_stall_ms"] = startStall;
     state.counters["save_call_ms"] = saveCall;
     state.counters["save_longest_stall_ms"] = saveStall;
-    form.reset();
-    Credentials::SetStore(nullptr);
 }
 
-void BM_SavedLoginWithSilentStore(benchmark::State& state) {
-    if (qEnvironmentVariableIsSet(kSilentBusFlag)) return RunWithSilentStore(state);
+void RunFirstStartWithSilentStore(benchmark::State& state) {
+    SilentStart start;
+    TForm1& form = *start.Form;
+    QFile::remove(SettingsPath());
+    double toLoginScreen = -1, longestStall = 0;
+    for (auto _ : state) {
+        form.Edit1->SetText(QString());
+        form.Edit2->SetText(QString());
+        form.Login->SetVisible(false);
+        StallMeter meter;
+        QElapsedTimer since;
+        since.start();
+        QTimer::singleShot(0, &form, [&] { form.EnterToGame(); });
+        toLoginScreen = ServeUntil([&] { return form.Login->Visible(); }, since);
+        longestStall = meter.LongestMs();
+    }
+    state.counters["to_login_screen_ms"] = toLoginScreen;  // -1: no login screen within 30 s
+    state.counters["start_longest_stall_ms"] = longestStall;
+}
+
+// Runs `measured` in a child of this program whose session bus is the silent one; `name` is the
+// benchmark's own, without its "BM_".
+void InChildOnSilentBus(benchmark::State& state, const QString& name, void (*measured)(benchmark::State&)) {
+    if (qEnvironmentVariableIsSet(kSilentBusFlag)) return measured(state);
     const SilentSessionBus silent;
     if (!silent.Listening()) return state.SkipWithError("cannot listen for the silent bus");
     QProcessEnvironment env = silent.ChildEnvironment(true);
@@ -141,10 +181,19 @@ void BM_SavedLoginWithSilentStore(benchmark::State& state) {
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--benchmark_filter=SavedLoginWithSilentStore/")});
+                    {QStringLiteral("--benchmark_filter=%1/").arg(name)});
         if (!child.waitForFinished(3 * kGiveUpMs)) state.SkipWithError("the measured run did not end");
     }
 }
+
+void BM_SavedLoginWithSilentStore(benchmark::State& state) {
+    InChildOnSilentBus(state, QStringLiteral("SavedLoginWithSilentStore"), RunWithSilentStore);
+}
 BENCHMARK(BM_SavedLoginWithSilentStore)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstStartWithSilentStore(benchmark::State& state) {
+    InChildOnSilentBus(state, QStringLiteral("FirstStartWithSilentStore"), RunFirstStartWithSilentStore);
+}
+BENCHMARK(BM_FirstStartWithSilentStore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -50,10 +50,12 @@ void ConnectOrShowLogin(TForm1& f) {
         f.GoToLogin->Execute();
 }
 
-// An answer that comes after the login screen was shown still logs in, while the player has
-// touched nothing there (a keyring whose unlock prompt took longer than the wait).
+// An answer that comes after the login screen was shown still logs in, while the login edit holds
+// the login it was asked for and the player has touched nothing there (a keyring whose unlock
+// prompt took longer than the wait). Without a login the connection would only end at the login
+// screen.
 void TakeLateSavedPassword(TForm1& f, const QString& login, const QString& password) {
-    if (password.isEmpty() || !f.Login->Visible() || Net::ClientThread != nullptr ||
+    if (password.isEmpty() || login.isEmpty() || !f.Login->Visible() || Net::ClientThread != nullptr ||
         !f.Edit2->Text().isEmpty() || f.Edit1->Text() != login)
         return;
     f.Edit2->SetText(password);
@@ -61,7 +63,14 @@ void TakeLateSavedPassword(TForm1& f, const QString& login, const QString& passw
 }
 
 void AskSavedPassword(TForm1& f) {
-    const quint64 number = ++PasswordAsk.Number;
+    // Also a start that asks nothing drops an earlier start's answer.
+    DropPasswordAsk();
+    // Without a login nothing can log in: the login screen asks at once, not after the wait.
+    if (f.Edit1->Text().isEmpty()) {
+        f.GoToLogin->Execute();
+        return;
+    }
+    const quint64 number = PasswordAsk.Number;
     PasswordAsk.Waiting = true;
     f.LoadScreen->SetVisible(true);
     f.LoadScreen->BringToFront();

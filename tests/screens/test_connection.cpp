@@ -80,6 +80,19 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
+    // Readies a start of play: the local server for a login, `settings` as Settings.ini (none
+    // when empty), both edits empty and a saved password in the store.
+    static void ReadyStart(LocalGameServer& server, MemoryCredentialStore& store,
+                           const QByteArray& settings) {
+        ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
+        PointClientAt(server.Address());
+        QFile::remove(Documents::PathOf(QStringLiteral("Settings.ini")));
+        if (!settings.isEmpty()) WriteSettings(settings);
+        ASSERT_TRUE(store.Put(QStringLiteral("saved-password"), QStringLiteral("stored")));
+        form->Edit1->SetText(QString());
+        form->Edit2->SetText(QString());
+        form->LoadScreen->SetVisible(false);
+    }
     static QString ReadSettings() {
         QFile f(Documents::PathOf(QStringLiteral("Settings.ini")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -254,19 +267,13 @@ TEST_F(Connection, ClearTextPasswordLogsInAndStaysUntilTheStoreTakesIt) {
     }
 }
 
-// Without a password in the file the start asks the store behind the loading screen. While the
-// store does not answer, the login screen asks after a while; an answer that comes later still
-// logs in while the player has typed nothing.
+// With a login and no password in the file the start asks the store behind the loading screen.
+// While the store does not answer, the login screen asks after a while; an answer that comes later
+// still logs in while the player has typed nothing.
 TEST_F(Connection, StartWaitsForTheStoreBehindTheLoadingScreenThenAsks) {
     LocalGameServer server;
-    ASSERT_TRUE(server.Start(LocalGameServer::Scenario("login_open.txt")));
-    PointClientAt(server.Address());
-    WriteSettings("[Login]\r\nLogin=player\r\n");
     InstalledSilentStore silent;
-    ASSERT_TRUE(silent.Put(QStringLiteral("saved-password"), QStringLiteral("stored")));
-    form->Edit1->SetText(QString());
-    form->Edit2->SetText(QString());
-    form->LoadScreen->SetVisible(false);
+    ASSERT_NO_FATAL_FAILURE(ReadyStart(server, silent, "[Login]\r\nLogin=player\r\n"));
 
     form->EnterToGame();
     EXPECT_TRUE(form->LoadScreen->Visible());
@@ -279,6 +286,53 @@ TEST_F(Connection, StartWaitsForTheStoreBehindTheLoadingScreenThenAsks) {
     silent.AnswerHeld();
     ASSERT_TRUE(WaitFor([&] { return server.Received().size() >= 2; }));
     EXPECT_EQ(server.Received().value(1), QStringLiteral("29|0|Login||1.0.2|player|stored|"));
+}
+
+// A store answer that comes once the login screen is up logs in (as above) only with the file's
+// login in the login edit and nothing typed: what the player typed stays as it is. Without a login
+// in the file nothing could log in, so the start asks the store nothing and shows the login screen
+// at once.
+TEST_F(Connection, LateStoreAnswerDoesNothingWithoutTheFilesLoginOrAfterTyping) {
+    struct Case {
+        const char* name;
+        QByteArray settings;                // empty: no Settings.ini, a first start
+        QString typedLogin, typedPassword;  // what the player types before the answer; null: nothing
+    };
+    const Case cases[] = {
+        {"a password typed", "[Login]\r\nLogin=player\r\n", {}, QStringLiteral("typed")},
+        {"another login typed", "[Login]\r\nLogin=player\r\n", QStringLiteral("other"), {}},
+        {"first start", {}, {}, {}},
+        {"no login in the file", "[Main]\r\nMenuButtons=1\r\n", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalGameServer server;
+        InstalledSilentStore silent;
+        ASSERT_NO_FATAL_FAILURE(ReadyStart(server, silent, c.settings));
+        const bool fileHasLogin = c.settings.contains("Login=");
+
+        form->EnterToGame();
+        // Without a login the login screen is up before the store heard of the start.
+        EXPECT_EQ(form->Login->Visible(), !fileHasLogin);
+        EXPECT_EQ(silent.Held(), fileHasLogin ? 1 : 0);
+        ASSERT_TRUE(WaitFor([&] { return form->Login->Visible(); }, 20000));
+        EXPECT_FALSE(form->LoadScreen->Visible());
+        if (!c.typedLogin.isNull()) form->Edit1->SetText(c.typedLogin);
+        if (!c.typedPassword.isNull()) form->Edit2->SetText(c.typedPassword);
+        const QString login = form->Edit1->Text();
+
+        // Answers run in the order of the calls: once this one has run, the start's has too.
+        bool answered = false;
+        Credentials::Read(QStringLiteral("probe"), [&](const std::optional<QString>&) { answered = true; });
+        silent.AnswerHeld();
+        ASSERT_TRUE(WaitFor([&] { return answered; }));
+        EXPECT_EQ(Net::ClientThread, nullptr);
+        EXPECT_TRUE(form->Login->Visible());
+        EXPECT_FALSE(form->LoadScreen->Visible());
+        EXPECT_EQ(form->Edit1->Text(), login);
+        EXPECT_EQ(form->Edit2->Text(), c.typedPassword);
+        EXPECT_EQ(server.Received(), QStringList());
+    }
 }
 
 TEST_F(Connection, SettingsWithoutMainSectionKeepTheSwitchAndAskForLogin) {
