@@ -34,6 +34,13 @@ public:
     // edit: a text of thousands of lines costs no more than maxLines of them. A line longer than
     // maxLineLength (> 0) is kept cut, ended with "…".
     void AddLinesCapped(const QString& text, int maxLines, int maxLineLength = 0);
+    // What AddLinesCapped(text, maxLines, maxLineLength) can add of the text, as LastLinesCut
+    // gives it for the lines that may stay in this memo.
+    QString CappedLines(QStringView text, int maxLines, int maxLineLength) const;
+    // The text's last `lines` lines (breaks CR LF, LF, CR and the paragraph separator), each cut
+    // to maxLineLength (> 0) with "…", the breaks as they are: one scan back for the breaks, and
+    // only what is kept is copied, however long the text.
+    static QString LastLinesCut(QStringView text, qsizetype lines, int maxLineLength);
     // The lines joined by line feeds (no trailing break), as Lines().Text().
     QString Text() const;
     void SetText(const QString& text);
