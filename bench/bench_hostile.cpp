@@ -158,21 +158,60 @@ const char* const kWordMessages[] = {
     "CRITICAL|%1|",
 };
 
-void BM_HostileWords(benchmark::State& state) {
-    const QString message = QString::fromUtf8(kWordMessages[state.range(0)]);
+// A message of kWordMessages' shape, `field` standing for %1, labelled by its keyword.
+void RunTextRow(benchmark::State& state, const char* shape, const std::function<QString()>& field) {
+    const QString message = QString::fromUtf8(shape);
     state.SetLabel(QString(message).remove(QStringLiteral("%1")).section(u'|', 0, 0).toStdString());
-    RunRow(
-        state,
-        {[message] { return QStringList{message.arg(QStringLiteral("слово ").repeated(2'000'000))}; }, false,
-         [](TForm1& f) {
-             // Groups, trades and animation on: each message shows its text.
-             f.Switch2->SetIsChecked(false);
-             f.Switch3->SetIsChecked(false);
-             f.Switch4->SetIsChecked(false);
-         }});
+    RunRow(state, {[message, field] { return QStringList{message.arg(field())}; }, false,
+                   [](TForm1& f) {
+                       // Groups, trades and animation on: each message shows its text.
+                       f.Switch2->SetIsChecked(false);
+                       f.Switch3->SetIsChecked(false);
+                       f.Switch4->SetIsChecked(false);
+                   }});
+}
+
+void BM_HostileWords(benchmark::State& state) {
+    RunTextRow(state, kWordMessages[state.range(0)],
+               [] { return QStringLiteral("слово ").repeated(2'000'000); });
 }
 BENCHMARK(BM_HostileWords)
     ->DenseRange(0, int(std::size(kWordMessages)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// ---- One message at the largest frame -------------------------------------------------------
+
+// What a field near the receive limit costs in a chat line: a kill line of 30 Mi letters, a drop's
+// name of 32 Mi less 200 and 30 Mi of stars in each chat channel and system line. %1 is the field.
+struct LargestFrameRow {
+    const char* message;
+    QChar filler;
+    qsizetype length;
+};
+constexpr qsizetype kThirtyMi = 30 * 1024 * 1024;
+constexpr qsizetype kDropName = 32 * 1024 * 1024 - 200;
+const LargestFrameRow kLargestFrameRows[] = {
+    {"KILLMOB|* Вы победили [%1 (12 ур.)] *|", u'x', kThirtyMi},
+    {"GIVEDROP|1|%1|5|1|0|", u'x', kDropName},
+    {"#M%1", u'*', kThirtyMi},
+    {"#W%1", u'*', kThirtyMi},
+    {"#T%1", u'*', kThirtyMi},
+    {"#G%1", u'*', kThirtyMi},
+    {"#P%1", u'*', kThirtyMi},
+    {"NEWS|%1|", u'*', kThirtyMi},
+    {"SYSTEMMESSAGE|%1|", u'*', kThirtyMi},
+    {"ERROR|%1|", u'*', kThirtyMi},
+    {"CRITICAL|%1|", u'*', kThirtyMi},
+    {"DONATE|%1|", u'7', kThirtyMi},
+};
+
+void BM_HostileLargestFrame(benchmark::State& state) {
+    const LargestFrameRow& row = kLargestFrameRows[state.range(0)];
+    RunTextRow(state, row.message, [row] { return QString(row.length, row.filler); });
+}
+BENCHMARK(BM_HostileLargestFrame)
+    ->DenseRange(0, int(std::size(kLargestFrameRows)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

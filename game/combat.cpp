@@ -13,7 +13,6 @@
 #include "ui/effects.h"
 #include "ui/image.h"
 #include "ui/progress.h"
-#include "ui/strings.h"
 #include "ui/switch.h"
 #include "ui/text.h"
 
@@ -163,13 +162,13 @@ void HandleMissSound(TForm1&, const QString&) {
 
 void HandleCritical(TForm1& f, const QString& payload) {
     if (NoAnimation(f)) return;
-    // Cut as the chat line would be before it is copied into the line: the value may be megabytes.
-    const QString value = StringsText::Bounded(TFieldReader(payload).Text(), kChatLineLength);
+    const QString value = ChatField(TFieldReader(payload).Text());
     AddChatLine(f.SystemChatMemo, QStringLiteral("* Нанесен сверх урон ") + value + QStringLiteral(" HP. *"));
 }
 
 void HandleKillMob(TForm1& f, const QString& payload) {
-    const QString text = TFieldReader(payload).Text();
+    // The mob's name too is taken from what the line shows.
+    const QString text = ChatField(TFieldReader(payload).Text());
     AddChatLine(f.SystemChatMemo, text);
     for (const QString& sound : MobDeathSoundsOf(MobNameOf(text))) PlayGameSound(sound);
 }

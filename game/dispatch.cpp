@@ -100,7 +100,8 @@ QString UpperAscii(QStringView text) {
 // A line from one of the chat channels: tag, the counter of its hidden page, its memo.
 bool RouteChatLine(TForm1& f, const QString& payload) {
     if (payload.size() < 2 || payload[0] != u'#') return false;
-    const QString text = payload.mid(2);
+    // What the line can show, before anything looks at it: the line may be megabytes.
+    const QString text = ChatField(QStringView(payload).mid(2));
     switch (payload[1].unicode()) {
         case u'M':
             if (!f.GlobalChat->Visible()) ++UnreadGlobal;
@@ -121,7 +122,7 @@ bool RouteChatLine(TForm1& f, const QString& payload) {
         case u'P':
             PlayGameSound(QStringLiteral("Announce"));
             // Only a received message counts, not the echo of one sent. Compared without an
-            // upper-case copy of the line, which may be megabytes.
+            // upper-case copy of the line.
             if (!f.PersonalChat->Visible() && text.contains(QStringLiteral("ПОЛУЧЕНО"), Qt::CaseInsensitive))
                 ++UnreadPersonal;
             AddChatLine(f.PersonalChatMemo, text);

@@ -35,7 +35,7 @@ void HandleDonate(TForm1& f, const QString& payload) {
     // Wraps like the server's 64-bit counter instead of overflowing.
     Hero.Shop = int64_t(uint64_t(Hero.Shop) + uint64_t(StrToInt64Def(coins, 0)));
     AddChatLine(f.SystemChatMemo,
-                QStringLiteral("* Ваш счет пополнен на ") + coins + QStringLiteral(" монет. *"));
+                QStringLiteral("* Ваш счет пополнен на ") + ChatField(coins) + QStringLiteral(" монет. *"));
 }
 
 void HandleEnableShop(TForm1& f, const QString&) {

@@ -165,7 +165,7 @@ void HandleGiveDrop(TForm1& f, const QString& payload) {
     ReceiveItem(f, *v, true);
     PlayGameSound(IsOneOf(Hero.Slot[v->Slot].Item, kEnchantDrops) ? QStringLiteral("roll_enchant")
                                                                   : QStringLiteral("drop_item"));
-    AddChatLine(f.SystemChatMemo, QStringLiteral("* Получен предмет ") + v->Name + u' ' +
+    AddChatLine(f.SystemChatMemo, QStringLiteral("* Получен предмет ") + ChatField(v->Name) + u' ' +
                                       QString::number(v->Count) + QStringLiteral("шт. *"));
 }
 

@@ -32,17 +32,8 @@ QStringList NormalizedLines(const QString& s) {
     return parts;
 }
 
-// Where the last `lines` lines of s begin, the breaks counted as NormalizedLines splits at them
-// (0 when s has no more lines than that).
-qsizetype StartOfLastLines(const QString& s, qsizetype lines) {
-    qsizetype breaks = 0;
-    for (qsizetype i = s.size() - 1; i >= 0; --i) {
-        const QChar c = s.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar::ParagraphSeparator) continue;
-        if (++breaks == lines) return i + 1;
-        if (c != QLatin1Char('\r') && i > 0 && s.at(i - 1) == QLatin1Char('\r')) --i;  // CR LF is one break
-    }
-    return 0;
+bool IsBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
 }
 
 // The paragraph as the document holds it: a block break where each of its parts starts.
@@ -209,19 +200,46 @@ void TMemo::Resync() {
     FCuts.resize(FMirror.size());
 }
 
+QString TMemo::LastLinesCut(QStringView text, qsizetype lines, int maxLineLength) {
+    // The breaks of the lines kept, the last first; the lines' breaks are counted as
+    // NormalizedLines splits at them (CR LF is one).
+    QList<qsizetype> breaks;
+    qsizetype start = 0, counted = 0;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (!IsBreak(c)) continue;
+        if (++counted == lines) {
+            start = i + 1;
+            break;
+        }
+        breaks.append(i);
+        if (c != QLatin1Char('\r') && i > 0 && text.at(i - 1) == QLatin1Char('\r')) breaks.append(--i);
+    }
+    QString kept;
+    qsizetype from = start;
+    for (auto at = breaks.crbegin(); at != breaks.crend(); ++at) {
+        kept += StringsText::Bounded(text.mid(from, *at - from), maxLineLength);
+        kept += text.at(*at);
+        from = *at + 1;
+    }
+    return kept + StringsText::Bounded(text.mid(from), maxLineLength);
+}
+
+QString TMemo::CappedLines(QStringView text, int maxLines, int maxLineLength) const {
+    // At most this many lines stay, so only the text's last ones are ever split off.
+    return LastLinesCut(text, std::max<qsizetype>(FMirror.size(), maxLines), maxLineLength);
+}
+
 void TMemo::AddLinesCapped(const QString& text, int maxLines, int maxLineLength) {
     const qsizetype count = FMirror.size();
-    // At most this many lines stay, so only the text's last ones are ever split off.
-    const qsizetype room = std::max<qsizetype>(count, maxLines);
-    const QStringList added = NormalizedLines(text.mid(StartOfLastLines(text, room)));
+    const QStringList added =
+        NormalizedLines(CappedLines(text, maxLines, maxLineLength > 0 ? maxLineLength : FMaxLength));
     const qsizetype kept = count < maxLines ? std::min<qsizetype>(maxLines, count + added.size()) : count;
     const qsizetype shown = std::min(added.size(), kept);
     if (shown == 0) return;
     const int drop = int(count + shown - kept);
     if (drop > 0 && drop >= count) SetText(QString());
-    QStringList stay = added.mid(added.size() - shown);
-    for (QString& line : stay)
-        line = StringsText::Bounded(line, maxLineLength > 0 ? maxLineLength : FMaxLength);
+    const QStringList stay = added.mid(added.size() - shown);
     const QString blocks = CutAndJoin(stay);
     QTextCursor c(FEdit->document());
     FSyncing = true;

@@ -38,6 +38,13 @@ public:
     // line added to it; the rest is cut with "…". A page unless set.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int n);  // <= 0: a page
+    // What AddLinesCapped(text, maxLines, maxLineLength) can add of the text, as LastLinesCut
+    // gives it for the lines that may stay in this memo.
+    QString CappedLines(QStringView text, int maxLines, int maxLineLength) const;
+    // The text's last `lines` lines (breaks CR LF, LF, CR and the paragraph separator), each cut
+    // to maxLineLength (> 0) with "…", the breaks as they are: one scan back for the breaks, and
+    // only what is kept is copied, however long the text.
+    static QString LastLinesCut(QStringView text, qsizetype lines, int maxLineLength);
     // The lines joined by line feeds (no trailing break), as Lines().Text().
     QString Text() const;
     void SetText(const QString& text);

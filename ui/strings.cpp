@@ -103,7 +103,14 @@ bool StringsText::SameTextAscii(const QString& a, const QString& b) {
 
 QString StringsText::Bounded(const QString& text, qsizetype most) {
     if (most <= 0 || text.size() <= most) return text;
+    return Bounded(QStringView(text), most);
+}
+
+QString StringsText::Bounded(QStringView text, qsizetype most) {
+    if (most <= 0 || text.size() <= most) return text.toString();
     qsizetype keep = most - 1;
     if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
-    return text.left(keep) + QChar(0x2026);
+    QString cut;
+    cut.reserve(keep + 1);
+    return cut.append(text.left(keep)).append(QChar(0x2026));
 }

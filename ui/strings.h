@@ -68,6 +68,8 @@ bool SameTextAscii(const QString& a, const QString& b);
 // The text as a control shows it: at most `most` characters, a longer one cut and ended with
 // "…" (a pair of surrogates is never split); most <= 0 leaves it whole.
 QString Bounded(const QString& text, qsizetype most);
+// The same of a piece of a text: only what is kept is copied.
+QString Bounded(QStringView text, qsizetype most);
 }  // namespace StringsText
 
 // The most characters a control shows of a text it is given; a server's text may be megabytes,

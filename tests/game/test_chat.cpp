@@ -177,4 +177,47 @@ TEST_F(Chat, NoMemoDoesNothing) {
     EXPECT_TRUE(Reported.isEmpty());
 }
 
+// The lines that can stay are cut a good deal beyond the chat line's length before the markers
+// go, so every ordinary line shows as it would stripped whole, markers that only form once an
+// earlier one is gone included, and a longer one still fills its chat line.
+TEST_F(Chat, LinesCutBeforeStrippingShowAsTheyWouldWhole) {
+    const auto numbered = [](const char* pattern, int from, int to) {
+        QStringList out;
+        for (int i = from; i <= to; ++i) out << QString::fromUtf8(pattern).arg(i);
+        return out;
+    };
+    const QString cut = QString(QChar(0x2026));
+    const QString a3900 = QString(3900, u'a');
+    const struct {
+        const char* What;
+        QString Text;
+        QStringList Shown;
+    } cases[] = {
+        {"each marker", QStringLiteral("*1a*2b*3c*4d*5e*6f*7g*8h*9i*0j* k *"), {"abcdefghijk"}},
+        {"a marker formed by a removal stays", QStringLiteral("**21 x**11 * *"), {"*1 x*1"}},
+        {"several lines", QStringLiteral("*1a\n* b *\r\n**21\r\u2029"), {"a", "b", "*1", ""}},
+        {"markers beyond the chat line's length", QStringLiteral("*1").repeated(300) + a3900, {a3900}},
+        {"as long as the cut before stripping",
+         QStringLiteral("*0").repeated(2000) + QString(4000, u'b'),
+         {QString(4000, u'b')}},
+        {"longer", QStringLiteral("*0").repeated(2000) + QString(4001, u'b'), {QString(3999, u'b') + cut}},
+        {"a marker across the chat line's end",
+         QString(3999, u'c') + QStringLiteral("*1d"),
+         {QString(3999, u'c') + u'd'}},
+        {"60 lines", numbered("*1строка %1*0", 1, 60).join(u'\n'), numbered("строка %1", 10, 60)},
+        {"a long line among them",
+         (numbered("* %1 *", 1, 52) + QStringList{QStringLiteral("*1") + QString(10000, u'x')} +
+          numbered("* %1 *", 54, 55))
+             .join(u'\n'),
+         numbered("%1", 5, 52) + QStringList{QString(3999, u'x') + cut} + numbered("%1", 54, 55)},
+    };
+    TMemo* memo = form->GlobalChatMemo;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        memo->Lines().Clear();
+        AddChatLine(memo, c.Text);
+        EXPECT_EQ(memo->Lines().ToStringList(), c.Shown);
+    }
+}
+
 }  // namespace

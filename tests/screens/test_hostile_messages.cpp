@@ -4,6 +4,7 @@
 // the error report, and afterwards the game goes on: a normal message is still handled and a new
 // game start still works.
 #include "form/form1.h"
+#include "game/chat.h"
 #include "game/dispatch.h"
 #include "game/state.h"
 #include "platform/documents.h"
@@ -268,3 +269,84 @@ TEST_F(HostileMessages, TradeStartsLoadTheCellPicturesOnlyWhenACellChanged) {
 }
 
 }  // namespace
+
+// A field near the receive limit is cut to what its chat line shows before the line is built and
+// its markers go: the line shows the start of it, stripped, cut with a mark at the line's length,
+// the channel still counts it, and the game state keeps the whole value.
+TEST_F(HostileMessages, MessagesAtTheLargestFrameAreCutBeforeTheLineIsBuilt) {
+    constexpr qsizetype kThirtyMi = 30 * 1024 * 1024;
+    const QString cut = QString(QChar(0x2026));
+    const auto lastLine = [](TMemo* memo) { return memo->Lines().Text().section(u'\n', -1); };
+    struct Case {
+        const char* message;  // %1: the field, `filler` up to `length` characters
+        QString filler;
+        qsizetype length;
+        TMemo* memo;
+        QString shownStart;  // what the line shows before the field
+        QString filled;      // what the line shows of the filler
+        int32_t* unread;     // the counter the line raises, if any
+        std::function<void(const QString& field)> kept = nullptr;
+    };
+    const QString markedWords = QStringLiteral("*1слово*0 ");
+    const QString words = QStringLiteral("слово ");
+    const Case cases[] = {
+        {"KILLMOB|* Вы победили [%1 (12 ур.)] *|", QStringLiteral("x"), kThirtyMi, form->SystemChatMemo,
+         QStringLiteral("Вы победили ["), QStringLiteral("x"), &UnreadSystem},
+        {"GIVEDROP|1|%1|5|1|0|", QStringLiteral("x"), 32 * 1024 * 1024 - 200, form->SystemChatMemo,
+         QStringLiteral("Получен предмет "), QStringLiteral("x"), &UnreadSystem,
+         [](const QString& field) {
+             EXPECT_TRUE(Hero.Slot[1].Name == field) << "the slot keeps its name whole";
+         }},
+        {"DONATE|%1|", QStringLiteral("7"), kThirtyMi, form->SystemChatMemo,
+         QStringLiteral("Ваш счет пополнен на "), QStringLiteral("7"), &UnreadSystem},
+        {"CRITICAL|%1|", markedWords, kThirtyMi, form->SystemChatMemo, QStringLiteral("Нанесен сверх урон "),
+         words, &UnreadSystem},
+        {"NEWS|%1|", markedWords, kThirtyMi, form->SystemChatMemo, QString(), words, &UnreadSystem},
+        {"SYSTEMMESSAGE|%1|", markedWords, kThirtyMi, form->SystemChatMemo, QString(), words, &UnreadSystem},
+        {"ERROR|%1|", markedWords, kThirtyMi, form->SystemChatMemo, QString(), words, &UnreadSystem},
+        {"#M%1", markedWords, kThirtyMi, form->GlobalChatMemo, QString(), words, &UnreadGlobal},
+        {"#W%1", markedWords, kThirtyMi, form->GroupChatMemo, QString(), words, &UnreadGroup},
+        {"#T%1", markedWords, kThirtyMi, form->TradeChatMemo, QString(), words, &UnreadTrade},
+        {"#G%1", markedWords, kThirtyMi, form->SystemChatMemo, QString(), words, &UnreadSystem},
+        {"#P* ПОЛУЧЕНО от Гоши: %1", markedWords, kThirtyMi, form->PersonalChatMemo,
+         QStringLiteral("ПОЛУЧЕНО от Гоши: "), words, &UnreadPersonal},
+    };
+    StartGame();
+    form->Switch4->SetIsChecked(false);  // animation on: the critical hit shows its line
+    // Every page hidden: each channel counts its line.
+    for (TControl* page :
+         {form->GlobalChat, form->GroupChat, form->TradeChat, form->PersonalChat, form->SystemChat})
+        page->SetVisible(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Reported.clear();
+        const int32_t unread = *c.unread;
+        {
+            const QString field = c.filler.repeated(c.length / c.filler.size());
+            Receive(QString::fromUtf8(c.message).arg(field));
+            if (c.kept) c.kept(field);
+        }
+        EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').left(500).toStdString();
+        const QString shown = lastLine(c.memo);
+        EXPECT_EQ(shown.size(), kChatLineLength);
+        EXPECT_EQ(shown, (c.shownStart + c.filled.repeated(kChatLineLength)).left(kChatLineLength - 1) + cut)
+            << shown.left(80).toStdString();
+        EXPECT_EQ(*c.unread, unread + 1);
+    }
+
+    // A text of many lines shows its last ones, each stripped and cut at the line's length.
+    const QString longLine = QStringLiteral("*1") + QString(9000, u'y') + u'\n';
+    QString lines = QStringLiteral("NEWS|");
+    lines.reserve(kThirtyMi + 100);
+    for (int i = 0; lines.size() < kThirtyMi; ++i)
+        lines += QStringLiteral("* строка %1 *\n").arg(i) + longLine;
+    lines += QStringLiteral("* конец *|");
+    Receive(lines);
+    lines.clear();
+    const QStringList shown = form->SystemChatMemo->Lines().ToStringList();
+    ASSERT_EQ(shown.size(), 51);
+    EXPECT_EQ(shown.last(), QStringLiteral("конец"));
+    EXPECT_EQ(shown[49], QString(kChatLineLength - 1, u'y') + cut);
+    EXPECT_TRUE(shown[48].startsWith(QStringLiteral("строка "))) << shown[48].toStdString();
+    EXPECT_FALSE(shown[48].contains(u'*')) << shown[48].toStdString();
+}
