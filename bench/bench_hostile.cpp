@@ -15,7 +15,9 @@
 #include "platform/documents.h"
 #include "platform/mainthread.h"
 #include "screens/screens.h"
+#include "screens/slots.h"
 #include "tests/support/game_start.h"
+#include "tests/support/shown_texts.h"
 #include "ui/actions.h"
 #include "ui/application.h"
 #include "ui/edit.h"
@@ -38,6 +40,9 @@ struct Row {
     std::function<QStringList()> messages;           // received one after the other, on the clock
     bool defaultReport = false;                      // the message box and standard error, not a list
     std::function<void(TForm1&)> prepare = nullptr;  // after the game start
+    // On the clock after the messages: what the player does to see them; then the form is painted
+    // twice, the second paint as any later one.
+    std::function<void(TForm1&)> show = nullptr;
 };
 
 void RunRow(benchmark::State& state, const Row& row) {
@@ -50,7 +55,7 @@ void RunRow(benchmark::State& state, const Row& row) {
     form->HandleServerMessage(StatsMessage().Payload());
     if (row.defaultReport) Application->OnException = nullptr;
     if (row.prepare) row.prepare(*form);
-    double handled = 0, answered = 0, grown = 0;
+    double handled = 0, answered = 0, painted = 0, repainted = 0, grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QStringList messages = row.messages();
@@ -64,11 +69,24 @@ void RunRow(benchmark::State& state, const Row& row) {
         handled += MsSince(start);
         QCoreApplication::processEvents();
         answered += MsSince(start);
+        if (row.show) {
+            row.show(*form);
+            QCoreApplication::processEvents();
+            form->grab();
+            painted += MsSince(start);
+            const auto again = std::chrono::steady_clock::now();
+            form->grab();
+            repainted += MsSince(again);
+        }
         grown += ResidentMb() - before;
     }
     const double n = double(state.iterations());
     state.counters["handled_ms"] = handled / n;
     state.counters["answered_ms"] = answered / n;
+    if (row.show) {
+        state.counters["painted_ms"] = painted / n;
+        state.counters["repaint_ms"] = repainted / n;
+    }
     state.counters["rss_added_mb"] = grown / n;
     state.counters["rss_mb"] = ResidentMb();
     state.counters["players_shown"] = form->Players->Count();
@@ -214,5 +232,93 @@ BENCHMARK(BM_HostileLargestFrame)
     ->DenseRange(0, int(std::size(kLargestFrameRows)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// ---- A server's text on the screen that shows it ----------------------------------------------
+
+// The steps of a screen that shows a field, the field 12 MB of words (long) or one word (short),
+// timed to the paint of the screen: the target's name in its panel, an auction offer on the offers
+// page, a slot's name and description in its dialog.
+struct ShownRow {
+    const char* label;
+    QStringList messages;  // %1: the field
+    std::function<void(TForm1&)> prepare;
+    std::function<void(TForm1&)> show;
+};
+void NoStep(TForm1&) {}
+const ShownRow kShownRows[] = {
+    {"target",
+     {QStringLiteral("LOCK|"), QStringLiteral("MOBHPMAX|%1|1200|1200|"), QStringLiteral("HITANIMATE|")},
+     [](TForm1& f) { f.ShowScreen(f.ActionView, f.Village); },
+     NoStep},
+    {"auction offer",
+     {QStringLiteral("AUCTIONITEM|1|%1|%1|5|3|1|12500|%1|12|")},
+     [](TForm1& f) {
+         f.ShowScreen(f.ActionView, f.Village);
+         f.ShowScreen(f.Village, f.Auction);
+         f.ShowScreen(f.Auction, f.Items);
+     },
+     NoStep},
+    {"slot dialog",
+     {QStringLiteral("UPDATESLOT|9|5|%1|0|1|%1|")},
+     NoStep,
+     [](TForm1& f) { ShowSlotDialog(f, Hero.Slot[9].Image); }},
+};
+
+void BM_HostileShown(benchmark::State& state) {
+    const ShownRow& row = kShownRows[state.range(0)];
+    const bool longText = state.range(1) == 1;
+    state.SetLabel(std::string(row.label) + (longText ? ", 12 MB of words" : ", one word"));
+    RunRow(state, {[&row, longText] {
+                       const QString field =
+                           longText ? QStringLiteral("слово ").repeated(2'000'000) : QStringLiteral("слово");
+                       QStringList m;
+                       for (const QString& shape : row.messages)
+                           m << QString(shape).replace(QStringLiteral("%1"), field);
+                       return m;
+                   },
+                   false,
+                   [&row](TForm1& f) {
+                       f.Show();
+                       row.prepare(f);
+                   },
+                   row.show});
+}
+BENCHMARK(BM_HostileShown)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kShownRows)) - 1, 1), {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Every text control of the form given 12 MB of words (or one word), then each screen that holds
+// one painted: the time of those paints.
+void BM_HostileEveryControl(benchmark::State& state) {
+    const bool longText = state.range(0) == 1;
+    state.SetLabel(longText ? "12 MB of words" : "one word");
+    TBenchGame game(BindScreens, 200);
+    TForm1* form = game.Form.get();
+    if (!WriteGameStartPicturesUpTo(600)) return state.SkipWithError("cannot write the pictures");
+    form->HandleServerMessage(StatsMessage().Payload());
+    form->Show();
+    const QString words = longText ? QStringLiteral("слово ").repeated(2'000'000) : QStringLiteral("слово");
+    double given = 0, painted = 0;
+    int paints = 0;
+    std::size_t texts = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<TGivenText> shown = GiveEveryComponent(*form, words);
+        given += MsSince(start);
+        const auto paint = std::chrono::steady_clock::now();
+        paints = PaintEveryScreen(*form, shown);
+        painted += MsSince(paint);
+        texts = shown.size();
+    }
+    const double n = double(state.iterations());
+    state.counters["given_ms"] = given / n;
+    state.counters["painted_ms"] = painted / n;
+    state.counters["paints"] = paints;
+    state.counters["texts"] = double(texts);
+    state.counters["rss_mb"] = ResidentMb();
+    game.SkipOnReport(state);
+}
+BENCHMARK(BM_HostileEveryControl)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

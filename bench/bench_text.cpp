@@ -3,11 +3,13 @@
 // to a shown chat memo.
 #include "game/chat.h"
 #include "ui/form.h"
+#include "ui/linebreak.h"
 #include "ui/memo.h"
 #include "ui/text.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -60,6 +62,45 @@ void SizesWithAndWithoutBlanks(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_TextMeasure)->Apply(SizesWithAndWithoutBlanks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextDraw)->Apply(SizesWithAndWithoutBlanks)->Unit(benchmark::kMillisecond);
+
+// One line trimmed to a caption's width and drawn, as a target's name or a list row is:
+// range(0) characters, range(1) 1 for words of five letters and a blank, 0 for one letter over
+// and over; the cost should be that of the part that shows.
+void BM_TextTrimOneLine(benchmark::State& state) {
+    TTextSettings s;
+    s.SetWordWrap(false);
+    s.SetTrimming(state.range(1) != 0 ? TTextTrimming::Word : TTextTrimming::Character);
+    s.Font().SetSize(14);
+    const QString text = state.range(1) != 0 ? QStringLiteral("слово ").repeated(state.range(0) / 6)
+                                             : QString(state.range(0), QLatin1Char('x'));
+    QImage image(220, 24, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        TextLayout::Draw(p, QRectF(0, 0, 220, 24), text, s);
+    }
+}
+BENCHMARK(BM_TextTrimOneLine)
+    ->ArgsProduct({{100, 12'000'000, 30 * 1024 * 1024}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same line through the layer's trim and measure alone, without breaking it into lines first.
+void BM_TextTrimmedLine(benchmark::State& state) {
+    const bool words = state.range(1) != 0;
+    const QString text = words ? QStringLiteral("слово ").repeated(state.range(0) / 6)
+                               : QString(state.range(0), QLatin1Char('x'));
+    QFont font;
+    font.setPixelSize(14);
+    const QFontMetricsF fm(font);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            TextLayout::Trimmed(text, fm, 220, words ? TTextTrimming::Word : TTextTrimming::Character));
+        benchmark::DoNotOptimize(LineBreak::Advance(text, fm));
+    }
+}
+BENCHMARK(BM_TextTrimmedLine)
+    ->ArgsProduct({{100, 12'000'000, 30 * 1024 * 1024}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 // A chat memo as wide as the main window, on a shown form.
 TMemo* ShownChatMemo(TForm& form) {

@@ -6,6 +6,7 @@
 #include "ui/effects.h"
 #include "ui/form.h"
 #include "ui/image.h"
+#include "ui/linebreak.h"
 #include "ui/progress.h"
 #include "ui/shapes.h"
 #include "ui/text.h"
@@ -211,6 +212,47 @@ TEST(TextLines, AMegabyteWithoutBlanksIsCutAtTheWidth) {
     EXPECT_EQ(lines.join(QString()), text);
     const QFontMetricsF fm(font);
     for (const QString& line : lines.mid(0, 50)) EXPECT_LE(fm.horizontalAdvance(line), 356);
+}
+
+// A line of any length trims to a width with its mark, and measures without overflowing, in the
+// time of a line across the width: the controls cut what they are given, the layer's measures
+// take any line.
+TEST(TextTrimming, ALineOfAnyLengthTrimsToItsWidth) {
+    const QString cut = QString(QChar(0x2026));
+    struct Case {
+        const char* what;
+        QString line;
+    } cases[] = {
+        {"one word", QStringLiteral("слово")},
+        {"words across the width", QStringLiteral("слово ").repeated(10)},
+        {"12 MB of words", QStringLiteral("слово ").repeated(2'000'000)},
+        {"30 Mi letters", QString(30 * 1024 * 1024, QLatin1Char('x'))},
+    };
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    const QFontMetricsF fm(font);
+    constexpr qreal kWidth = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool fits = fm.horizontalAdvance(c.line.left(100)) <= kWidth && c.line.size() < 100;
+        for (TTextTrimming how : {TTextTrimming::Character, TTextTrimming::Word}) {
+            const QString shown = TextLayout::Trimmed(c.line, fm, kWidth, how);
+            if (fits) {
+                EXPECT_EQ(shown, c.line);
+                continue;
+            }
+            EXPECT_TRUE(shown.endsWith(cut)) << shown.left(80).toStdString();
+            EXPECT_LE(fm.horizontalAdvance(shown), kWidth);
+            EXPECT_GT(fm.horizontalAdvance(shown), kWidth / 2) << "as much as fits";
+            EXPECT_TRUE(c.line.startsWith(shown.chopped(1).trimmed())) << shown.toStdString();
+        }
+        // The advance of a line across screens is a width beyond any screen, never negative.
+        const qreal advance = LineBreak::Advance(c.line, fm);
+        if (c.line.size() <= LineBreak::kPartLength)
+            EXPECT_EQ(advance, fm.horizontalAdvance(c.line));
+        else
+            EXPECT_EQ(advance, LineBreak::kWidest);
+    }
 }
 
 // A text longer than the control's MaxLength (a caption's length unless set) is kept cut, ended
