@@ -5,6 +5,7 @@
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/game_start.h"
+#include "tests/support/shown_screen.h"
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/listbox.h"
@@ -90,17 +91,6 @@ std::vector<TGivenText> GiveEveryComponent(TForm1& f, const QString& text) {
         }
     }
     return out;
-}
-
-// Shows the control with its ancestors; the ones it had to show, to be hidden again.
-std::vector<TControl*> ShowWithAncestors(TControl* c) {
-    std::vector<TControl*> shown;
-    for (TControl* at = c; at; at = at->ParentControl())
-        if (!at->Visible()) {
-            at->SetVisible(true);
-            shown.push_back(at);
-        }
-    return shown;
 }
 
 class ShownTexts : public GameTest {
