@@ -125,7 +125,7 @@ void HandleInviteToGroup(TForm1& f, const QString& payload) {
         return;
     }
     ShowConfirm(f,
-                QStringLiteral("Игрок ") + ShownNick(InviterNick) +
+                QStringLiteral("Игрок ") + ShownName(InviterNick) +
                     QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?"),
                 AcceptGroupInvite, HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));
 }

@@ -66,7 +66,7 @@ void HandleTradeStart(TForm1& f, const QString& payload) {
     TFieldReader fields(payload);
     const QString nick1 = fields.Text();
     const QString nick2 = fields.Text();
-    const QString partner = IsOwnNick(nick1) ? nick2 : nick1;
+    const QString partner = ShownName(IsOwnNick(nick1) ? nick2 : nick1);
     f.Text18->SetText(QStringLiteral("Вы получаете от ") + partner);
     f.Text22->SetText(QStringLiteral("Вы отдаете ") + partner);
     DropTradePick(f);

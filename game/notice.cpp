@@ -129,13 +129,13 @@ void OpenDownloadPage() {
     OpenURL(AppSettings::WebSiteAddress() + QStringLiteral("/download/"));
 }
 
-QString ShownNick(const QString& nick) {
-    return StringsText::Bounded(nick, ShownLength::Caption);
+QString ShownName(const QString& name) {
+    return StringsText::Bounded(name, ShownLength::Caption);
 }
 
 void AskTradeOffer(TForm1& f, const QString& nick) {
     TradePartnerNick = nick;
-    ShowConfirm(f, ShownNick(nick) + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
+    ShowConfirm(f, ShownName(nick) + QStringLiteral(" предлагает вам обмен, вы согласны?"), AcceptTradeOffer,
                 HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));
 }
 

@@ -27,8 +27,9 @@ void BackToRegister(TForm1& f);
 void OpenURL(const QString& address);
 void OpenDownloadPage();
 
-// A nick as a question names it: a line or two of it. What is sent back keeps the nick whole.
-QString ShownNick(const QString& nick);
+// A nick or an item's name as a question or a caption names it: a line or two of it, taken before
+// the line is built. What is sent back keeps it whole.
+QString ShownName(const QString& name);
 void AskTradeOffer(TForm1& f, const QString& nick);
 void AcceptTradeOffer();
 void AcceptGroupInvite();

@@ -81,7 +81,8 @@ void SendtoAuc(TForm1& f) {
 void AskSure(TForm1& f, const QString& action, void (*yes)(TForm1&)) {
     if (!SelectionHoldsItem()) return;
     const TSlot& s = Hero.Slot[SelectedId];
-    const QString item = s.Enchant >= 1 ? QStringLiteral("+%1 %2").arg(s.Enchant).arg(s.Name) : s.Name;
+    const QString name = ShownName(s.Name);
+    const QString item = s.Enchant >= 1 ? QStringLiteral("+%1 %2").arg(s.Enchant).arg(name) : name;
     ShowConfirm(
         f, QStringLiteral("Вы уверены, что хотите %1 %2?").arg(action, item), [&f, yes] { yes(f); },
         HidingBackground(f), QStringLiteral("Да"), QStringLiteral("Нет"));

@@ -4,26 +4,36 @@
 // the error report, and afterwards the game goes on: a normal message is still handled and a new
 // game start still works.
 #include "form/form1.h"
+#include "game/auction.h"
 #include "game/chat.h"
 #include "game/dispatch.h"
 #include "game/state.h"
 #include "platform/documents.h"
 #include "screens/screens.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/command_sink.h"
 #include "tests/support/game_start.h"
 #include "tests/support/input_query.h"
 #include "tests/support/memory_credential_store.h"
+#include "tests/support/shown_screen.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/gestures.h"
+#include "ui/image.h"
 #include "ui/listbox.h"
 #include "ui/memo.h"
 #include "ui/switch.h"
 #include "ui/text.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -178,63 +188,242 @@ TEST_F(HostileMessages, LongListsAreCut) {
     }
 }
 
-// A field of megabytes of short words goes through the line breaker wherever it is shown: what a
-// control shows of it is cut with a mark at that control's length, and what goes back to the
-// server keeps it whole.
+// A field of megabytes of short words, in every message whose text reaches a control, goes through
+// the line breaker wherever it is shown: each screen that shows it paints, what the control shows of
+// it is cut with a mark at that control's length, and what the game keeps of it and sends back to the
+// server stays whole.
 TEST_F(HostileMessages, LongTextsOfWordsAreShownCut) {
     const QString words = QStringLiteral("слово ").repeated(2'000'000);  // 12 MB
+    constexpr int kCaption = ShownLength::Caption, kPage = ShownLength::Description;
+    const QString cut = QString(QChar(0x2026));
+    CommandSink sink;
+    // The server's count prompts are answered as a player would; each is painted while it is open.
+    InputQueryAnswer query(QStringLiteral("1"), true);
+    query.WhileOpen = [] {
+        if (QWidget* open = QApplication::activeModalWidget()) open->grab();
+    };
+    const auto sentBy = [&sink](const std::function<void()>& act) {
+        sink.Take();
+        act();
+        return sink.Take();
+    };
     const auto lastLine = [](TMemo* memo) {
         return [memo] { return memo->Lines().Text().section(u'\n', -1); };
     };
-    const auto text = [](TText* t) { return [t] { return t->Text(); }; };
-    struct Case {
-        const char* message;             // %1: the words
-        std::function<QString()> shown;  // what the control shows
-        int most;                        // characters
-        QString end;                     // how the shown text ends
-        QString* kept = nullptr;         // what is sent back
+    const auto text = [](auto* t) { return [t] { return t->Text(); }; };
+    const auto item = [](TListBox* list) { return [list] { return list->ItemByIndex(0)->ShownText(); }; };
+    const auto pick = [](TListBox* list) {
+        return [list] { list->OnItemClick(list, list->ItemByIndex(0)); };
     };
-    const QString cut = QString(QChar(0x2026));
+    // A long tap on bag slot 9 opens its dialog once the input event has ended.
+    const auto openSlot = [] {
+        TImage* picture = Hero.Slot[9].Image;
+        bool handled = false;
+        picture->OnGesture(picture, {gesture::LongTap, {1, 1}}, handled);
+        EXPECT_TRUE(WaitFor([] { return form->SlotDialog->Visible(); }));
+    };
+    const auto askToSell = [openSlot] {
+        openSlot();
+        form->Button4->Click();
+    };
+    const auto slotName = [](const QString& w) { EXPECT_TRUE(Hero.Slot[9].Name == w); };
+    const auto slotHint = [](const QString& w) { EXPECT_TRUE(Hero.Slot[9].Hint == w); };
+    const auto hitTarget = [] {
+        Receive(QStringLiteral("HITANIMATE|"));
+        EXPECT_TRUE(form->MonsterPanel->Visible());
+    };
+    const auto clearPlayers = [] {
+        form->Players->Clear();
+        form->PlayersinGroup->Clear();
+    };
     const QString invited = cut + QStringLiteral(" приглашает Вас в группу. Вы согласны вступить?");
     const QString offered = cut + QStringLiteral(" предлагает вам обмен, вы согласны?");
-    const Case cases[] = {
-        {"QUESTDESCRIPTION|%1|", text(form->Text21), 4000, cut},
-        {"TRADESTART|%1|Игрок|", text(form->Text18), 200, cut},
-        {"TRADESTART|%1|Игрок|", text(form->Text22), 200, cut},
-        // The question keeps its own words after a nick of a line or two.
-        {"INVITETOGROUP|%1|", text(form->Text55), 300, invited, &InviterNick},
-        {"SENDTRADE|%1|", text(form->Text55), 300, offered, &TradePartnerNick},
-        {"NEWS|%1|", lastLine(form->SystemChatMemo), 4000, cut},
-        {"SYSTEMMESSAGE|%1|", lastLine(form->SystemChatMemo), 4000, cut},
-        {"ERROR|%1|", lastLine(form->SystemChatMemo), 4000, cut},
-        {"#M%1", lastLine(form->GlobalChatMemo), 4000, cut},
-        {"#G%1", lastLine(form->SystemChatMemo), 4000, cut},
-        {"#P%1", lastLine(form->PersonalChatMemo), 4000, cut},
-        {"KILLMOB|%1|", lastLine(form->SystemChatMemo), 4000, cut},
-        {"CRITICAL|%1|", lastLine(form->SystemChatMemo), 4000, cut},
+    const QString asked = cut + u'?';
+    struct Case {
+        QString message;                                           // %1: the words
+        TControl* shows;                                           // painted with its screen
+        std::function<QString()> shown;                            // what the control shows
+        int most;                                                  // characters
+        QString end;                                               // how the shown text ends
+        std::function<void()> before = nullptr;                    // what the message fills is opened first
+        std::function<void()> after = nullptr;                     // what shows the field is opened after it
+        std::function<void(const QString& words)> kept = nullptr;  // kept whole, sent back whole
     };
+    std::vector<Case> cases = {
+        {"QUESTDESCRIPTION|%1|", form->Text21, text(form->Text21), kPage, cut},
+        {"TRADESTART|%1|Игрок|", form->Text18, text(form->Text18), kCaption, cut},
+        {"TRADESTART|%1|Игрок|", form->Text22, text(form->Text22), kCaption, cut},
+        {"ADDSILVERTOTRADE|%1|", form->Edit3, text(form->Edit3), kPage, cut},
+        // The question keeps its own words after a nick of a line or two.
+        {"INVITETOGROUP|%1|", form->Text55, text(form->Text55), 300, invited, nullptr, nullptr,
+         [&](const QString& w) {
+             EXPECT_TRUE(InviterNick == w);
+             EXPECT_TRUE(sentBy([] { form->Button102->Click(); }) == QStringList{Commands::EnterToGroup(w)});
+         }},
+        {"SENDTRADE|%1|", form->Text55, text(form->Text55), 300, offered, nullptr, nullptr,
+         [&](const QString& w) {
+             EXPECT_TRUE(TradePartnerNick == w);
+             EXPECT_TRUE(sentBy([] { form->Button102->Click(); }) == QStringList{Commands::TradeStart(w)});
+         }},
+        {"NEWS|%1|", form->SystemChatMemo, lastLine(form->SystemChatMemo), kPage, cut},
+        {"SYSTEMMESSAGE|%1|", form->SystemChatMemo, lastLine(form->SystemChatMemo), kPage, cut},
+        {"ERROR|%1|", form->SystemChatMemo, lastLine(form->SystemChatMemo), kPage, cut},
+        {"#M%1", form->GlobalChatMemo, lastLine(form->GlobalChatMemo), kPage, cut},
+        {"#W%1", form->GroupChatMemo, lastLine(form->GroupChatMemo), kPage, cut},
+        {"#T%1", form->TradeChatMemo, lastLine(form->TradeChatMemo), kPage, cut},
+        {"#G%1", form->SystemChatMemo, lastLine(form->SystemChatMemo), kPage, cut},
+        {"#P%1", form->PersonalChatMemo, lastLine(form->PersonalChatMemo), kPage, cut},
+        {"KILLMOB|%1|", form->SystemChatMemo, lastLine(form->SystemChatMemo), kPage, cut},
+        {"CRITICAL|%1|", form->SystemChatMemo, lastLine(form->SystemChatMemo), kPage, cut},
+        {"DONATE|%1|", form->SystemChatMemo, lastLine(form->SystemChatMemo), kPage, cut},
+        {"GIVEDROP|1|%1|5|1|0|", form->SystemChatMemo, lastLine(form->SystemChatMemo), kPage, cut, nullptr,
+         nullptr, [](const QString& w) { EXPECT_TRUE(Hero.Slot[1].Name == w); }},
+        // The target panel shows the name at the next hit.
+        {"MOBHPMAX|%1|100|50|", form->Text20, text(form->Text20), kCaption, cut, nullptr, hitTarget},
+        {"MOBHP|%1|50|", form->Text20, text(form->Text20), kCaption, cut,
+         [] { Receive(QStringLiteral("MOBHPMAX|Гремлин|100|100|")); }, hitTarget},
+        // The slot dialog describes the item; selling it names the item in the question.
+        {"UPDATESLOT|9|5|%1|0|1|Подсказка|", form->Text55, text(form->Text55), 300, asked, nullptr, askToSell,
+         slotName},
+        {"UPDATESLOT|9|5|Меч|0|1|%1|", form->Memo1, text(form->Memo1), kPage, cut, nullptr, openSlot,
+         slotHint},
+        {"UPDATEHINT|9|%1|", form->Memo1, text(form->Memo1), kPage, cut,
+         [] { Receive(QStringLiteral("UPDATESLOT|9|5|Меч|0|1|Подсказка|")); }, openSlot, slotHint},
+        {"GIVEDROP|9|%1|5|1|0|", form->Text55, text(form->Text55), 300, asked, nullptr, askToSell, slotName},
+        {"QUESTSAVAILABLE|%1|", form->ListBox1, item(form->ListBox1), kCaption, cut, nullptr,
+         [] { form->ListBox1->SetItemIndex(0); },
+         [&](const QString& w) {
+             EXPECT_TRUE(form->ListBox1->ItemByIndex(0)->Text() == w);
+             EXPECT_TRUE(sentBy([] { form->Button95->Click(); }) == QStringList{Commands::AcceptQuest(w)});
+         }},
+        // A player picked in the list: the panel names him, the trade offer and the personal chat
+        // address him.
+        {"PLAYERONLOCATION|%1|255|1|", form->Players, item(form->Players), kCaption, cut, clearPlayers},
+        {"PLAYERONLOCATION|%1|255|1|", form->Text63, text(form->Text63), kCaption, cut, clearPlayers,
+         pick(form->Players),
+         [&](const QString& w) {
+             EXPECT_TRUE(PickedNick == w);
+             EXPECT_TRUE(sentBy([] { form->Button101->Click(); }) == QStringList{Commands::SendTrade(w)});
+         }},
+        {"PLAYERONLOCATION|%1|255|1|", form->PersonalChatEdit, text(form->PersonalChatEdit), kPage, cut,
+         clearPlayers,
+         [pick] {
+             pick(form->Players)();
+             form->Button100->Click();
+         }},
+        {"PLAYERSINGROUP|%1||||||||", form->PlayersinGroup, item(form->PlayersinGroup), kCaption, cut,
+         clearPlayers},
+        {"PLAYERSINGROUP|%1||||||||", form->Text64, text(form->Text64), kCaption, cut, clearPlayers,
+         pick(form->PlayersinGroup),
+         [&](const QString& w) {
+             EXPECT_TRUE(Hero.GroupLeader == w);
+             EXPECT_TRUE(sentBy([] { form->Button129->Click(); }) ==
+                         QStringList{Commands::LeaveFromGroup(w)});
+         }},
+        // The buy-order form's name list, and the name picked from it.
+        {"ALLITEMNAMES|%1|", form->ListBox2, item(form->ListBox2), kCaption, cut,
+         [] { form->Edit11->SetText(QString()); }, nullptr,
+         [](const QString& w) { EXPECT_TRUE(ItemNames->List().value(0) == w); }},
+        {"ALLITEMNAMES|%1|", form->Edit11, text(form->Edit11), kPage, cut,
+         [] { form->Edit11->SetText(QString()); }, pick(form->ListBox2)},
+        // The server's count prompt: its caption, its prompt and its default.
+        {"ENTERCOUNT|%1|Кол-во:|1|0|5|Купить|", nullptr, [&query] { return query.Caption; }, kCaption, cut},
+        {"ENTERCOUNT|Покупка|%1|1|0|5|Купить|", nullptr, [&query] { return query.Labels.value(1); }, kPage,
+         cut},
+        {"ENTERCOUNT|Покупка|Кол-во:|%1|0|5|Купить|", nullptr, [&query] { return query.Default; }, kPage,
+         cut},
+    };
+    // Each auction list with its page open, one row field at a time: the seller, the name, and the
+    // description that a tap on the row shows (the picture keeps it as its hint). The row's action
+    // sends the entry back.
+    struct AuctionPage {
+        const char* keyword;
+        TButton* opens;
+        TAuctionSide side;
+        Commands::TAuctionList mode;
+    };
+    const AuctionPage lists[] = {
+        {"AUCTIONITEM", form->Button115, TAuctionSide::Offers, Commands::TAuctionList::All},
+        {"MYAUCTIONITEM", form->Button116, TAuctionSide::Offers, Commands::TAuctionList::Own},
+        {"AUCTIONBUYITEM", form->Button170, TAuctionSide::Orders, Commands::TAuctionList::All},
+        {"MYAUCTIONBUYITEM", form->Button171, TAuctionSide::Orders, Commands::TAuctionList::Own},
+    };
+    for (const AuctionPage& l : lists) {
+        const TAuctionRow& row = AuctionGrid(l.side).Rows[0];
+        TText* name = form->*row.Name;
+        TText* player = form->*row.Player;
+        TImage* picture = form->*row.Picture;
+        TButton* action = form->*row.Action;
+        const auto open = [b = l.opens] { b->Click(); };
+        const auto entry = [side = l.side] { return (Game.*AuctionGrid(side).Entries)[0]; };
+        const auto sendsBack = [&sentBy, entry, action, l](QString Commands::TAuctionEntry::*field) {
+            return [&sentBy, entry, action, l, field](const QString& w) {
+                ASSERT_TRUE(entry().has_value());
+                EXPECT_TRUE((*entry()).*field == w);
+                EXPECT_TRUE(sentBy([action] { action->Click(); }).value(0) ==
+                            Commands::AuctionRowAction(l.side, l.mode, *entry()));
+            };
+        };
+        const auto message = [&l](const char* seller, const char* item, const char* description) {
+            return QStringLiteral("%1|1|%2|%3|5|0|1|100|%4|1|")
+                .arg(QString::fromLatin1(l.keyword), QString::fromUtf8(seller), QString::fromUtf8(item),
+                     QString::fromUtf8(description));
+        };
+        cases.push_back({message("%1", "Меч", "Острый меч."), player, text(player), kCaption, cut, open,
+                         nullptr, sendsBack(&Commands::TAuctionEntry::Seller)});
+        cases.push_back({message("Игрок", "%1", "Острый меч."), name, text(name), kCaption, cut, open,
+                         nullptr, sendsBack(&Commands::TAuctionEntry::Name)});
+        cases.push_back({message("Игрок", "Меч", "%1"), form->Memo1, text(form->Memo1), kPage, cut, open,
+                         [name] { name->Click(); },
+                         [entry, picture](const QString& w) {
+                             EXPECT_TRUE(entry().value().Description == w);
+                             EXPECT_TRUE(picture->Hint() == w);
+                         }});
+    }
+    // The game start's slot names and hints reach the same dialog.
+    const int slot9 = 25 + 8 * 5;  // slot 9's first field
+    cases.push_back(
+        {StatsMessage().SetSlot(9, "", 5, 1, 0, "Подсказка").Set(slot9, QStringLiteral("%1")).Payload(),
+         form->Text55, text(form->Text55), 300, asked, nullptr, askToSell, slotName});
+    cases.push_back(
+        {StatsMessage().SetSlot(9, "Меч", 5, 1, 0, "").Set(slot9 + 4, QStringLiteral("%1")).Payload(),
+         form->Memo1, text(form->Memo1), kPage, cut, nullptr, openSlot, slotHint});
+
     ASSERT_TRUE(WriteTradeMarks());
     StartGame();
+    form->Show();
     // Groups, trades and animation on: each message shows what it brings.
     form->Switch2->SetIsChecked(false);
     form->Switch3->SetIsChecked(false);
     form->Switch4->SetIsChecked(false);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.message.left(200).toStdString());
         Reported.clear();
-        Receive(QString::fromUtf8(c.message).arg(words));
+        // The controls that several rows read start empty: no row passes on an earlier one's text.
+        for (TMemo* m : {form->GlobalChatMemo, form->TradeChatMemo, form->GroupChatMemo,
+                         form->PersonalChatMemo, form->SystemChatMemo, form->Memo1})
+            m->Lines().Clear();
+        for (TText* t : {form->Text55, form->Text20}) t->SetText(QString());
+        if (c.before) c.before();
+        Receive(c.message.arg(words));
+        if (c.after) c.after();
         EXPECT_TRUE(Reported.isEmpty()) << Reported.join(u'\n').left(500).toStdString();
+        if (c.shows) {
+            const std::vector<TControl*> opened = ShowWithAncestors(c.shows);
+            form->grab();
+            for (TControl* o : opened) o->SetVisible(false);
+        }
         const QString shown = c.shown();
         EXPECT_LE(shown.size(), c.most);
         EXPECT_GT(shown.size(), c.most / 2) << "as much as the control takes";
         EXPECT_TRUE(shown.contains(QStringLiteral("слово слово"))) << shown.left(80).toStdString();
         EXPECT_TRUE(shown.endsWith(c.end)) << shown.right(80).toStdString();
-        if (c.kept) {
-            EXPECT_EQ(*c.kept, words);
-        }
-        form->Areyousure->SetVisible(false);
-        form->BackGround->SetVisible(false);
+        if (c.kept) c.kept(words);
+        for (TControl* open : std::initializer_list<TControl*>{
+                 form->Areyousure, form->BackGround, form->SlotDialog, form->Panel21, form->Panel22})
+            open->SetVisible(false);
     }
+    form->Hide();
 }
 
 // A count at the bottom of its range wraps when a death takes one more, as the server's does.

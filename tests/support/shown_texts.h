@@ -1,6 +1,7 @@
 #pragma once
 // Every component of a form that shows a text, given one text: what each then shows, and a paint
 // of each screen that holds one. The form's own components are the list.
+#include "tests/support/shown_screen.h"
 #include "ui/button.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -83,17 +84,6 @@ inline std::vector<TGivenText> GiveEveryComponent(TForm& f, const QString& text)
         }
     }
     return out;
-}
-
-// Shows the control with its ancestors; the ones it had to show, to be hidden again.
-inline std::vector<TControl*> ShowWithAncestors(TControl* c) {
-    std::vector<TControl*> shown;
-    for (TControl* at = c; at; at = at->ParentControl())
-        if (!at->Visible()) {
-            at->SetVisible(true);
-            shown.push_back(at);
-        }
-    return shown;
 }
 
 // Each screen once, painted: the controls of a screen follow each other in the form's order, so
