@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 #include <utility>
@@ -69,6 +70,10 @@ protected:
         QFile::remove(Documents::PathOf(QStringLiteral("Settings.ini")));
     }
     void TearDown() override {
+        // Work that a test deferred past its input event (the side-menu switch's write of the
+        // settings file, when a start read the switch) ends inside that test, not in the next one.
+        EXPECT_TRUE(WaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+        QCoreApplication::sendPostedEvents();
         EXPECT_TRUE(CloseConnectionAndWait());
         form->Timer1->SetEnabled(false);
         form->Timer2->SetEnabled(false);
