@@ -8,10 +8,10 @@ QString Shown(const QString& caption) {
     QString s;
     for (QChar c : caption) {
         if (c.isNull() || c.category() == QChar::Other_Control) continue;
-        if (s.size() == ShownLength::Caption) return StringsText::Bounded(s + c, ShownLength::Caption);
         s.append(c);
+        if (s.size() > ShownLength::Caption) break;  // enough to know it is cut
     }
-    return s;
+    return StringsText::Bounded(s, ShownLength::Caption);
 }
 }  // namespace
 

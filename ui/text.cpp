@@ -118,28 +118,6 @@ QString Visible(const QString& text, qreal width) {
     return text.size() <= most ? text : text.left(most);
 }
 
-QString TrimToWidth(const QString& text, const QFontMetricsF& fm, qreal width, TTextTrimming how) {
-    if (how == TTextTrimming::None) return text;
-    const QString head = Visible(text, width);
-    const bool cut = head.size() < text.size();
-    if (fm.horizontalAdvance(head) <= width) return cut ? head.chopped(1) + kEllipsis : text;
-    if (how == TTextTrimming::Word) {
-        // Whole words while they fit with the ellipsis; a first word too long falls back to characters.
-        // The head's last word is whole only where the text ends or a blank follows it.
-        QStringList words = head.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (cut && !words.isEmpty() && text.at(head.size()) != QLatin1Char(' ') && !head.endsWith(u' '))
-            words.removeLast();
-        QString kept;
-        for (const QString& w : words) {
-            QString next = kept.isEmpty() ? w : kept + QLatin1Char(' ') + w;
-            if (fm.horizontalAdvance(next + kEllipsis) > width) break;
-            kept = next;
-        }
-        if (!kept.isEmpty()) return kept + kEllipsis;
-    }
-    return fm.elidedText(head, Qt::ElideRight, width);
-}
-
 // The part of the painter's device (within its clip) in the painter's coordinates. The device
 // gives its size in logical pixels, the painter's transform maps to device pixels: on a scaled
 // screen the two differ by the device's pixel ratio.
@@ -183,8 +161,26 @@ TLaid LayOut(const QString& text, const TTextSettings& s, qreal maxWidth) {
     return r;
 }
 
-QString Trimmed(const QString& line, const QFontMetricsF& fm, qreal width, TTextTrimming how) {
-    return TrimToWidth(line, fm, width, how);
+QString Trimmed(const QString& text, const QFontMetricsF& fm, qreal width, TTextTrimming how) {
+    if (how == TTextTrimming::None) return text;
+    const QString head = Visible(text, width);
+    const bool cut = head.size() < text.size();
+    if (fm.horizontalAdvance(head) <= width) return cut ? head.chopped(1) + kEllipsis : text;
+    if (how == TTextTrimming::Word) {
+        // Whole words while they fit with the ellipsis; a first word too long falls back to characters.
+        // The head's last word is whole only where the text ends or a blank follows it.
+        QStringList words = head.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cut && !words.isEmpty() && text.at(head.size()) != QLatin1Char(' ') && !head.endsWith(u' '))
+            words.removeLast();
+        QString kept;
+        for (const QString& w : words) {
+            QString next = kept.isEmpty() ? w : kept + QLatin1Char(' ') + w;
+            if (fm.horizontalAdvance(next + kEllipsis) > width) break;
+            kept = next;
+        }
+        if (!kept.isEmpty()) return kept + kEllipsis;
+    }
+    return fm.elidedText(head, Qt::ElideRight, width);
 }
 
 quint64 LayoutCount() {
@@ -224,7 +220,7 @@ TShown Shape(const TLaid& l, const TTextSettings& s, QSizeF size) {
     const QFontMetricsF fm(s.Font().ToQFont());
     r.Widths.reserve(r.Lines.size());
     for (QString& line : r.Lines) {
-        line = TrimToWidth(line, fm, size.width(), s.Trimming());
+        line = Trimmed(line, fm, size.width(), s.Trimming());
         r.Widths << LineBreak::Advance(line, fm);
     }
     return r;
